@@ -1,0 +1,47 @@
+// Shared shape of the module gateways: a call's arguments, a table from command name to
+// handler, and the one error boundary through which every failure reaches the host.
+#pragma once
+
+#include "common/host.h"
+
+#include <cstddef>
+#include <string>
+
+namespace mexkit {
+
+struct Call {
+  int nlhs;
+  mxArray** plhs;
+  int nrhs;
+  const mxArray** prhs;
+  const char* command; // name used in messages about missing inputs
+
+  // Input at 1-based `position` (position 1 is the command name); a clear error when absent.
+  const mxArray* input(int position, const char* what) const;
+  bool has(int position) const { return position <= nrhs; }
+};
+
+using Handler = void (*)(const Call&);
+
+struct Command {
+  const char* name;
+  Handler run;
+};
+
+// The first entry whose name equals `name` exactly (case-sensitive), or null.
+const Command* find_command(const Command* table, std::size_t count, const char* name);
+
+template <std::size_t N> const Command* find_command(const Command (&table)[N], const char* name) {
+  return find_command(table, N, name);
+}
+
+// Text of a char array (empty for any other class), copied through the host.
+std::string text_of(const mxArray* a);
+
+// Runs `route` inside the module's error boundary. Any exception thrown below is caught here,
+// its frames unwound, and only then reported through the host's error function under the
+// identifier "<module>:error", so that no exception ever leaves the gateway.
+void run_guarded(const char* module, void (*route)(const Call&), int nlhs, mxArray* plhs[],
+                 int nrhs, const mxArray* prhs[]);
+
+} // namespace mexkit

@@ -1,0 +1,36 @@
+// Work memory taken from the host for the length of a call, released on every exit path.
+#pragma once
+
+#include "common/host.h"
+
+#include <cstddef>
+#include <new>
+
+namespace mexkit {
+
+template <class T> class HostBuffer {
+public:
+  explicit HostBuffer(std::size_t count)
+      : data_(static_cast<T*>(mxCalloc(count ? count : 1, sizeof(T)))), size_(count) {
+    if (!data_) throw std::bad_alloc();
+  }
+  ~HostBuffer() { mxFree(data_); }
+  HostBuffer(const HostBuffer&) = delete;
+  HostBuffer& operator=(const HostBuffer&) = delete;
+
+  T* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t k) const { return data_[k]; }
+  // Hands the block over (for installing into an array); the buffer no longer frees it.
+  T* release() {
+    T* p = data_;
+    data_ = nullptr;
+    return p;
+  }
+
+private:
+  T* data_;
+  std::size_t size_;
+};
+
+} // namespace mexkit
