@@ -276,9 +276,11 @@ void NopoReader::take_numbered_list(std::vector<std::int32_t>& list, std::int32_
     fail("%s: element %lld lists %d %ss; a count cannot be negative.", file_name_.c_str(), element,
          count, noun);
   if (4 * static_cast<std::uint64_t>(count) > source_.remaining())
-    fail("%s: element %lld lists %d %ss, more than the file holds after byte %llu.",
-         file_name_.c_str(), element, count, noun,
-         static_cast<unsigned long long>(source_.position()));
+    fail("%s: element %lld lists %d %ss: they need %lld bytes from byte %llu, and the file has "
+         "%llu.",
+         file_name_.c_str(), element, count, noun, 4 * static_cast<long long>(count),
+         static_cast<unsigned long long>(source_.position()),
+         static_cast<unsigned long long>(source_.size()));
   const std::size_t old = list.size();
   list.resize(old + static_cast<std::size_t>(count));
   std::int32_t* entries = list.data() + old;

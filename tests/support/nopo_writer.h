@@ -76,6 +76,7 @@ struct Mesh {
   std::string titre = "TEST MESH", date = "21/12/26", nomcre = "NOPO WRITER", typesd = "NOPO";
   std::int32_t niveau = 1, etat = 0;
   std::vector<UserArray> user_arrays;
+  std::int32_t ntacm = -1; // stored array count; -1 for the number of user arrays
   std::array<std::int32_t, count_total> counts{};
   std::vector<std::int32_t> geometry; // NOP3 words; nbegm is their count unless set
   std::vector<float> coords;          // np x ndim stored values (before conversion)
@@ -145,13 +146,13 @@ private:
 };
 
 inline std::int32_t element_nmae(const Element& e) {
-  if (e.nmae >= 0) return e.nmae;
+  if (e.nmae != -1) return e.nmae;
   if (!e.refs.empty()) return static_cast<std::int32_t>(e.refs.size()) + 1;
   return e.with_ining ? 1 : 0;
 }
 
 inline std::int32_t array_words(const UserArray& a) {
-  if (a.words >= 0) return a.words;
+  if (a.words != -1) return a.words;
   switch (a.type) {
   case 1:
     return static_cast<std::int32_t>(a.ints.size());
@@ -170,10 +171,10 @@ inline std::int32_t array_words(const UserArray& a) {
 inline std::array<std::int32_t, count_total> final_counts(const Mesh& m) {
   auto c = m.counts;
   if (!m.derive_counts) return c;
-  if (c[ne] < 0) c[ne] = static_cast<std::int32_t>(m.elements.size());
-  if (c[np] < 0) c[np] = static_cast<std::int32_t>(m.coords.size() / (c[ndim] > 0 ? c[ndim] : 1));
-  if (c[nbegm] < 0) c[nbegm] = static_cast<std::int32_t>(m.geometry.size());
-  if (c[noe] < 0) {
+  if (c[ne] == -1) c[ne] = static_cast<std::int32_t>(m.elements.size());
+  if (c[np] == -1) c[np] = static_cast<std::int32_t>(m.coords.size() / (c[ndim] > 0 ? c[ndim] : 1));
+  if (c[nbegm] == -1) c[nbegm] = static_cast<std::int32_t>(m.geometry.size());
+  if (c[noe] == -1) {
     std::int32_t largest = c[ncopnp] != 0 ? c[np] : 0;
     if (c[ncopnp] == 0)
       for (const Element& e : m.elements)
@@ -188,7 +189,7 @@ inline std::vector<std::uint8_t> write(const Mesh& m) {
   const auto c = final_counts(m);
   // First record.
   const std::int32_t first =
-      m.first_word >= 0 ? m.first_word : static_cast<std::int32_t>(m.first_record.size());
+      m.first_word != -1 ? m.first_word : static_cast<std::int32_t>(m.first_record.size());
   w.integer(first);
   w.raw(m.first_record);
   w.integer(first);
@@ -200,7 +201,7 @@ inline std::vector<std::uint8_t> write(const Mesh& m) {
   w.text(m.typesd, 4);
   w.integer(m.niveau);
   w.integer(m.etat);
-  w.integer(static_cast<std::int32_t>(m.user_arrays.size()));
+  w.integer(m.ntacm >= 0 ? m.ntacm : static_cast<std::int32_t>(m.user_arrays.size()));
   w.end_record(r);
   // NOP1: a descriptor record, then one record per array.
   if (!m.user_arrays.empty()) {
