@@ -45,6 +45,7 @@ bool ByteSource::refill() {
 
 bool ByteSource::read(void* out, std::size_t count) {
   if (count > remaining()) return false;
+  if (count == 0) return true; // `out` may be the null data of an empty list
   auto* target = static_cast<std::uint8_t*>(out);
   if (memory_) {
     std::memcpy(target, memory_ + position_, count);
