@@ -1,0 +1,16 @@
+function m = nopo_mesh(varargin)
+  % NOPO_MESH  Content of a NOPO test file with default header fields; name/value pairs set
+  % fields. counts is a struct of NOP2 counts by name: absent counts are 0, except ne, np,
+  % noe and nbegm, taken from the content, and ndim 2, ncopnp 1, ntacoo 1.
+  m = struct('big_endian', false, 'first_record', zeros(1, 24, 'uint8'), 'first_word', [], ...
+             'titre', 'TEST MESH', 'date', '21/12/26', 'nomcre', 'NOPO WRITER', ...
+             'typesd', 'NOPO', 'niveau', 1, 'etat', 0, 'ntacm', [], ...
+             'counts', struct('ndim', 2, 'ncopnp', 1, 'ntacoo', 1), 'geometry', [], ...
+             'coords', zeros(0, 2), 'nop5', []);
+  m.user_arrays = struct('name', {}, 'address', {}, 'type', {}, 'comment', {}, 'data', {}, ...
+                         'words', {});
+  m.elements = {};
+  for k = 1:2:numel(varargin)
+    m.(varargin{k}) = varargin{k + 1};
+  end
+end
