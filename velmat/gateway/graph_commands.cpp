@@ -8,6 +8,7 @@
 #include "velmat/gateway/graph.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velmat {
 namespace {
@@ -17,7 +18,8 @@ using mexkit::fail;
 
 mexkit::View<const std::int32_t> per_entry(const Call& call, int position, const char* what,
                                            std::int64_t needed, const char* per) {
-  auto v = raw_int32(call.input(position, what), what);
+  const std::string label = std::string(call.command) + ": " + what;
+  auto v = raw_int32(call.input(position, what), label.c_str());
   if (v.size < needed)
     fail("%s: %s has %lld entries; %lld %s need one each", call.command, what,
          static_cast<long long>(v.size), static_cast<long long>(needed), per);
