@@ -58,7 +58,7 @@ bool merge_column(const mwIndex* ir, const mwIndex* jc, mwIndex c, const std::in
 void column_positions(const mwIndex* ir, const mwIndex* jc, mwIndex c, const std::int32_t* dof,
                       std::int32_t n, const std::int32_t* order, std::int32_t k,
                       mwIndex* position) {
-  if (order && merge_column(ir, jc, c, dof, order, k, position)) return;
+  if (merge_column(ir, jc, c, dof, order, k, position)) return;
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
 

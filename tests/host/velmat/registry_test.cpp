@@ -52,9 +52,12 @@ protected:
   // The 2-by-2 pattern storing only the diagonal; an element on dofs {0, 1} with values
   // 1 + k (k the column-major index) finds no place for its two off-diagonal entries.
   mexhost::CallResult add_element(double scale = 1) {
+    return add_element({1 * scale, 2 * scale, 3 * scale, 4 * scale});
+  }
+  mexhost::CallResult add_element(const std::vector<double>& values) {
     auto name = make_string("asmsparse");
     auto d = make_int32_column({2, 0, 0, 0, 1});
-    auto v = make_double(2, 2, {1 * scale, 2 * scale, 3 * scale, 4 * scale});
+    auto v = make_double(2, 2, values);
     auto map = make_int32(2, 2, {1, 2, 3, 4});
     return velmat(1, {name.get(), k_.get(), d.get(), v.get(), map.get()});
   }
@@ -69,8 +72,10 @@ TEST_F(Registry, ModeTwoAccumulatesAndGrowsByDoubling) {
   EXPECT_EQ(mexhost::lock_count(), 1);
   EXPECT_EQ(mexhost::persistent_blocks(), baseline_blocks_ + 2);
   std::vector<std::string> printed;
-  for (double scale : {1, 10, 100}) { // six entries: the fifth finds the storage full
-    r = add_element(scale);
+  // Five entries (a zero outside the pattern is not recorded): the fifth finds the storage full.
+  for (const std::vector<double>& v :
+       {std::vector<double>{1, 2, 3, 4}, {10, 20, 30, 40}, {100, 200, 0, 400}}) {
+    r = add_element(v);
     ASSERT_FALSE(r.failed) << r.error;
     EXPECT_TRUE(r.outputs.empty()) << "mode 2 returns nothing from asmsparse";
     printed.push_back(r.printed);
@@ -80,11 +85,11 @@ TEST_F(Registry, ModeTwoAccumulatesAndGrowsByDoubling) {
   EXPECT_EQ(values(k_.get()), (std::vector<double>{111, 444}));
 
   r = getmissing();
-  EXPECT_EQ(r.printed, "miss: 6\n");
+  EXPECT_EQ(r.printed, "miss: 5\n");
   ASSERT_EQ(mxGetM(r.out(0)), 3);
-  ASSERT_EQ(mxGetN(r.out(0)), 6);
+  ASSERT_EQ(mxGetN(r.out(0)), 5);
   EXPECT_EQ(values(r.out(0)),
-            (std::vector<double>{1, 0, 2, 0, 1, 3, 1, 0, 20, 0, 1, 30, 1, 0, 200, 0, 1, 300}));
+            (std::vector<double>{1, 0, 2, 0, 1, 3, 1, 0, 20, 0, 1, 30, 1, 0, 200}));
   EXPECT_EQ(mexhost::lock_count(), 0);
   EXPECT_EQ(mexhost::persistent_blocks(), baseline_blocks_);
 }
