@@ -49,6 +49,7 @@ void* take_block(std::size_t bytes, Owner owner) {
   void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);
   if (!p) throw std::bad_alloc();
   h.blocks[p] = Block{bytes, owner};
+  if (owner == Owner::Call) h.call_candidates.push_back(p);
   return p;
 }
 
@@ -68,6 +69,7 @@ void retire_block(void* p) {
   if (it == host().blocks.end() || it->second.owner != Owner::Array) return;
   if (host().in_call) {
     it->second.owner = Owner::Call;
+    host().call_candidates.push_back(p);
   } else {
     host().blocks.erase(it);
     std::free(p);
@@ -244,12 +246,15 @@ void end_call_cleanup() {
   arrays.swap(h.call_arrays);
   h.in_call = false;
   for (mxArray* a : arrays) mxDestroyArray(a);
-  for (auto it = h.blocks.begin(); it != h.blocks.end();) {
-    if (it->second.owner == Owner::Call) {
-      std::free(it->first);
-      it = h.blocks.erase(it);
-    } else {
-      ++it;
+  // Only the blocks that were call-scoped are visited, so ending a call costs nothing for the
+  // arrays that live on between calls.
+  std::vector<void*> candidates;
+  candidates.swap(h.call_candidates);
+  for (void* p : candidates) {
+    auto it = h.blocks.find(p);
+    if (it != h.blocks.end() && it->second.owner == Owner::Call) {
+      std::free(p);
+      h.blocks.erase(it);
     }
   }
 }

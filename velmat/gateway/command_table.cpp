@@ -1,11 +1,16 @@
 // velmat's command table: name compared exactly, then the handler that runs.
 #include "velmat/gateway/commands.h"
 
+#include "velmat/gateway/assembly_commands.h"
+#include "velmat/gateway/graph_commands.h"
+
 namespace velmat {
 
 const mexkit::Command command_table[] = {
-    {"", nullptr}, // placeholder until the first named command lands; never matches
+    {"asmsparse", asmsparse},  {"initmissing", initmissing}, {"getmissing", getmissing},
+    {"fillvalue", fillvalue},  {"asm_full", asm_full},       {"insertval", insertval},
+    {"meshGraph", mesh_graph}, {"dofGraph", dof_graph},
 };
-const std::size_t command_count = 0;
+const std::size_t command_count = sizeof command_table / sizeof command_table[0];
 
 } // namespace velmat

@@ -1,0 +1,211 @@
+// Assembly benchmark on a structured hexa8 mesh (30 x 30 x 30 elements by default, 3 DOFs per
+// node): "meshGraph" + "dofGraph", then every element matrix added by "asmsparse" through the
+// host layer and by the assembly kernel alone; then, when octave-cli is available, the Octave
+// side (bench_assembly.m): sparse(I,J,V) on the same triplets and the same commands under
+// Octave's own MEX host.
+//
+// Usage: bench_assembly [elements per side] [--no-octave]
+#include "mexhost/harness.h"
+#include "velmat/gateway/asm_element.h"
+#include "velmat/gateway/gateway.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using mexhost::ArrayPtr;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+mexhost::CallResult call_velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
+  return mexhost::call(velmat::gateway, nlhs, inputs, "velmat");
+}
+
+void require(const mexhost::CallResult& r, const char* what) {
+  if (r.failed || r.escaped) {
+    std::fprintf(stderr, "%s failed: %s\n", what, r.error.c_str());
+    std::exit(1);
+  }
+}
+
+constexpr int element_dofs = 24;
+
+// Entry (j, i) of the symmetric element matrix of element e: a hash of e and the unordered pair
+// {j, i} in [0, 1), exact in doubles so that bench_assembly.m builds the same values.
+double element_value(std::int64_t e, int j, int i) {
+  const std::int64_t lo = j < i ? j : i, hi = j < i ? i : j;
+  return static_cast<double>((e * 7919 + lo * 104729 + hi * 1299709) % 1000003) / 1000003.0;
+}
+
+struct Mesh {
+  std::int64_t side, nodes, elements;
+  std::vector<std::int32_t> connectivity; // 8 per element
+};
+
+// Hexa8 elements in the order a + side*(b + side*c); node (i, j, k) is i + n1*(j + n1*k).
+Mesh structured_mesh(std::int64_t side) {
+  const std::int64_t n1 = side + 1;
+  Mesh m{side, n1 * n1 * n1, side * side * side, {}};
+  const std::int64_t corner[8] = {0,       1,           1 + n1,           n1,
+                                  n1 * n1, 1 + n1 * n1, 1 + n1 + n1 * n1, n1 + n1 * n1};
+  m.connectivity.reserve(static_cast<std::size_t>(8 * m.elements));
+  for (std::int64_t c = 0; c < side; ++c)
+    for (std::int64_t b = 0; b < side; ++b)
+      for (std::int64_t a = 0; a < side; ++a)
+        for (std::int64_t t : corner)
+          m.connectivity.push_back(static_cast<std::int32_t>(a + n1 * (b + n1 * c) + t));
+  return m;
+}
+
+std::string self_folder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  std::string s(path);
+  return s.substr(0, s.find_last_of('/'));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::int64_t side = 30;
+  bool octave = true;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--no-octave") == 0)
+      octave = false;
+    else
+      side = std::atoll(argv[k]);
+  }
+  const Mesh mesh = structured_mesh(side);
+  const std::int64_t dof_count = 3 * mesh.nodes;
+  std::printf("hexa8 mesh %lld^3: %lld elements, %lld nodes, %lld DOFs\n",
+              static_cast<long long>(side), static_cast<long long>(mesh.elements),
+              static_cast<long long>(mesh.nodes), static_cast<long long>(dof_count));
+
+  // Graphs.
+  auto mesh_name = mexhost::make_string("meshGraph");
+  auto dof_name = mexhost::make_string("dofGraph");
+  auto n_nodes = mexhost::make_scalar(static_cast<double>(mesh.nodes));
+  auto one = mexhost::make_scalar(1), eight = mexhost::make_scalar(8);
+  auto first = mexhost::make_int32_column({0});
+  auto count = mexhost::make_int32_column({static_cast<std::int32_t>(mesh.elements)});
+  auto per_element = mexhost::make_int32_column({8});
+  auto connectivity = mexhost::make_int32(8, mesh.elements, mesh.connectivity);
+  std::vector<std::int32_t> slot_count(static_cast<std::size_t>(mesh.nodes), 3),
+      slot_start(static_cast<std::size_t>(mesh.nodes)), dofs(static_cast<std::size_t>(dof_count));
+  for (std::int64_t a = 0; a < mesh.nodes; ++a) slot_start[a] = static_cast<std::int32_t>(3 * a);
+  for (std::int64_t d = 0; d < dof_count; ++d) dofs[d] = static_cast<std::int32_t>(d);
+  auto n_dofs = mexhost::make_scalar(static_cast<double>(dof_count));
+  auto counts = mexhost::make_int32_column(slot_count);
+  auto starts = mexhost::make_int32_column(slot_start);
+  auto dof_list = mexhost::make_int32_column(dofs);
+
+  auto t0 = Clock::now();
+  auto node_graph =
+      call_velmat(1, {mesh_name.get(), n_nodes.get(), one.get(), eight.get(), first.get(),
+                      count.get(), per_element.get(), connectivity.get()});
+  const double t_mesh = seconds_since(t0);
+  require(node_graph, "meshGraph");
+  t0 = Clock::now();
+  auto dof_graph = call_velmat(1, {dof_name.get(), node_graph.out(0), n_dofs.get(), counts.get(),
+                                   starts.get(), dof_list.get()});
+  const double t_dof = seconds_since(t0);
+  require(dof_graph, "dofGraph");
+  const mxArray* k = dof_graph.out(0);
+  const mwIndex stored = mxGetJc(k)[dof_count];
+  std::printf("meshGraph           %9.4f s   (%lld entries)\n", t_mesh,
+              static_cast<long long>(mxGetJc(node_graph.out(0))[mesh.nodes]));
+  std::printf("dofGraph            %9.4f s   (%lld entries)\n", t_dof,
+              static_cast<long long>(stored));
+  std::printf("graphs together     %9.4f s\n", t_mesh + t_dof);
+
+  // Element inputs, kept in plain arrays: descriptor (n, packed, lower, 24 dofs) and packed
+  // upper triangle of each element.
+  constexpr int descriptor_size = 3 + element_dofs;
+  constexpr int packed_size = element_dofs * (element_dofs + 1) / 2;
+  std::vector<std::int32_t> map(element_dofs * element_dofs);
+  for (int i = 0; i < element_dofs; ++i)
+    for (int j = 0; j < element_dofs; ++j) {
+      const int lo = j < i ? j : i, hi = j < i ? i : j;
+      map[j + i * element_dofs] = lo + hi * (hi + 1) / 2 + 1;
+    }
+  std::vector<std::int32_t> descriptors;
+  std::vector<double> packed;
+  double triplet_sum = 0;
+  for (std::int64_t e = 0; e < mesh.elements; ++e) {
+    descriptors.insert(descriptors.end(), {element_dofs, 1, 0});
+    for (int t = 0; t < 8; ++t)
+      for (int comp = 0; comp < 3; ++comp)
+        descriptors.push_back(3 * mesh.connectivity[8 * e + t] + comp);
+    for (int i = 0; i < element_dofs; ++i)
+      for (int j = 0; j <= i; ++j) packed.push_back(element_value(e, j, i));
+    for (int i = 0; i < element_dofs; ++i)
+      for (int j = 0; j < element_dofs; ++j) triplet_sum += element_value(e, j, i);
+  }
+
+  // "asmsparse" through the host layer, one call per element. Two input arrays are reused,
+  // their data rewritten before each call (outside the timed span): the host layer's work at
+  // the end of a call grows with the number of live arrays.
+  auto fill_name = mexhost::make_string("fillvalue");
+  auto zero = mexhost::make_scalar(0);
+  require(call_velmat(0, {fill_name.get(), k, zero.get()}), "fillvalue");
+  auto asm_name = mexhost::make_string("asmsparse");
+  auto descriptor = mexhost::make_int32(descriptor_size, 1);
+  auto values = mexhost::make_double(packed_size, 1);
+  auto map_array = mexhost::make_int32(element_dofs, element_dofs, map);
+  auto* descriptor_data = static_cast<std::int32_t*>(mxGetData(descriptor.get()));
+  double t_host = 0;
+  for (std::int64_t e = 0; e < mesh.elements; ++e) {
+    std::copy_n(&descriptors[descriptor_size * e], descriptor_size, descriptor_data);
+    std::copy_n(&packed[packed_size * e], packed_size, mxGetPr(values.get()));
+    t0 = Clock::now();
+    auto r = call_velmat(0, {asm_name.get(), k, descriptor.get(), values.get(), map_array.get()});
+    t_host += seconds_since(t0);
+    if (r.failed) require(r, "asmsparse");
+  }
+  double sum_host = 0;
+  for (mwIndex p = 0; p < stored; ++p) sum_host += mxGetPr(k)[p];
+
+  // The kernel alone over the same arrays.
+  require(call_velmat(0, {fill_name.get(), k, zero.get()}), "fillvalue");
+  const mwIndex* ir = mxGetIr(k);
+  const mwIndex* jc = mxGetJc(k);
+  double* pr = mxGetPr(k);
+  t0 = Clock::now();
+  for (std::int64_t e = 0; e < mesh.elements; ++e)
+    velmat::asm_element(ir, jc, pr, element_dofs, true, false,
+                        &descriptors[descriptor_size * e + 3], map.data(), nullptr, nullptr,
+                        &packed[packed_size * e]);
+  const double t_kernel = seconds_since(t0);
+  double sum_kernel = 0;
+  for (mwIndex p = 0; p < stored; ++p) sum_kernel += pr[p];
+
+  const double per = 1e6 / static_cast<double>(mesh.elements);
+  std::printf("asmsparse via host  %9.4f s   (%.2f us per element)\n", t_host, t_host * per);
+  std::printf("asm_element kernel  %9.4f s   (%.2f us per element)\n", t_kernel, t_kernel * per);
+  std::printf("sum of K: host %.10e, kernel %.10e, of the triplets %.10e\n", sum_host, sum_kernel,
+              triplet_sum);
+  std::fflush(stdout);
+
+  if (!octave) return 0;
+  std::string script(__FILE__);
+  script = script.substr(0, script.size() - 4) + ".m";
+  const std::string command = "octave-cli --norc --quiet --no-history --eval \"mexdir='" +
+                              self_folder() + "/../mex'; side=" + std::to_string(side) + "; run('" +
+                              script + "')\"";
+  std::printf("\n-- Octave (%s)\n", script.c_str());
+  std::fflush(stdout);
+  return std::system(command.c_str()) == 0 ? 0 : 1;
+}

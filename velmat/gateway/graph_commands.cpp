@@ -1,0 +1,125 @@
+// "meshGraph" and "dofGraph": check that every group, slot and index stays inside its array,
+// build the pattern in two passes, and return it as a sparse matrix whose values are all 1.0.
+#include "velmat/gateway/graph_commands.h"
+
+#include "common/convert.h"
+#include "common/error.h"
+#include "velmat/gateway/assembly_inputs.h"
+#include "velmat/gateway/graph.h"
+
+#include <algorithm>
+#include <string>
+
+namespace velmat {
+namespace {
+
+using mexkit::Call;
+using mexkit::fail;
+
+mexkit::View<const std::int32_t> per_entry(const Call& call, int position, const char* what,
+                                           std::int64_t needed, const char* per) {
+  const std::string label = std::string(call.command) + ": " + what;
+  auto v = raw_int32(call.input(position, what), label.c_str());
+  if (v.size < needed)
+    fail("%s: %s has %lld entries; %lld %s need one each", call.command, what,
+         static_cast<long long>(v.size), static_cast<long long>(needed), per);
+  return v;
+}
+
+void check_groups(const MeshGroups& mesh, std::int64_t connectivity_size, std::int64_t nodes) {
+  for (std::int64_t g = 0; g < mesh.group_count; ++g) {
+    const std::int32_t first = mesh.first[g], count = mesh.count[g], npe = mesh.nodes[g];
+    if (first < 0 || count < 0)
+      fail("meshGraph: group %lld starts at element %d with %d elements; neither may be negative",
+           static_cast<long long>(g + 1), first, count);
+    if (npe < 0 || npe > mesh.stride)
+      fail("meshGraph: group %lld has %d nodes per element; it must lie in 0 .. %lld (the "
+           "stride)",
+           static_cast<long long>(g + 1), npe, static_cast<long long>(mesh.stride));
+    if (count == 0 || npe == 0) continue;
+    mexkit::check_span(first * mesh.stride, (count - 1) * mesh.stride + npe, connectivity_size,
+                       "meshGraph: the elements of a group in the connectivity");
+    for (std::int64_t e = first; e < std::int64_t(first) + count; ++e)
+      for (std::int32_t t = 0; t < npe; ++t) {
+        const std::int32_t a = mesh.connectivity[e * mesh.stride + t];
+        if (a >= nodes)
+          fail("meshGraph: element %lld lists node %d; the mesh has %lld nodes (0 .. %lld)",
+               static_cast<long long>(e), a, static_cast<long long>(nodes),
+               static_cast<long long>(nodes - 1));
+      }
+  }
+}
+
+void check_slots(const NodeDofs& nodes, std::int64_t node_count, std::int64_t dof_array_size,
+                 std::int64_t dof_count) {
+  for (std::int64_t i = 0; i < node_count; ++i) {
+    const std::int32_t count = nodes.count[i];
+    if (count <= 0) continue;
+    mexkit::check_span(nodes.start[i], count, dof_array_size, "dofGraph: the DOF slots of a node");
+    for (std::int32_t s = 0; s < count; ++s) {
+      const std::int32_t d = nodes.dofs[nodes.start[i] + s];
+      if (d >= dof_count)
+        fail("dofGraph: node %lld carries DOF %d; the graph has %lld DOFs (0 .. %lld)",
+             static_cast<long long>(i), d, static_cast<long long>(dof_count),
+             static_cast<long long>(dof_count - 1));
+    }
+  }
+}
+
+// A size-by-size sparse matrix with the given column starts, every stored value 1.0; its row
+// indices are written by `fill`.
+template <class Graph> mxArray* create_pattern(std::int64_t size, Graph& graph) {
+  const std::int64_t stored = graph.stored();
+  mxArray* out = mxCreateSparse(size, size, std::max<std::int64_t>(stored, 1), mxREAL);
+  std::copy_n(graph.column_starts(), size + 1, mxGetJc(out));
+  graph.fill(mxGetIr(out));
+  std::fill_n(mxGetPr(out), stored, 1.0);
+  return out;
+}
+
+} // namespace
+
+// meshGraph(N, G, stride, first, count, nodes, connectivity): the node graph of a mesh.
+void mesh_graph(const Call& call) {
+  const std::int64_t nodes = check_size(
+      mexkit::first_integer(call.input(2, "number of nodes"), "meshGraph: the number of nodes"),
+      "meshGraph: the number of nodes");
+  const std::int64_t groups = check_size(
+      mexkit::first_integer(call.input(3, "number of groups"), "meshGraph: the number of groups"),
+      "meshGraph: the number of groups");
+  const std::int64_t stride = check_size(
+      mexkit::first_integer(call.input(4, "stride"), "meshGraph: the connectivity stride"),
+      "meshGraph: the connectivity stride");
+  auto first = per_entry(call, 5, "first element of each group", groups, "groups");
+  auto count = per_entry(call, 6, "number of elements of each group", groups, "groups");
+  auto npe = per_entry(call, 7, "number of nodes per element of each group", groups, "groups");
+  auto connectivity = raw_int32(call.input(8, "connectivity"), "meshGraph: the connectivity");
+
+  const MeshGroups mesh{first.data, count.data, npe.data, groups, stride, connectivity.data};
+  check_groups(mesh, connectivity.size, nodes);
+  MeshGraph graph(mesh, nodes);
+  call.plhs[0] = create_pattern(nodes, graph);
+}
+
+// dofGraph(node graph, D, slot counts, slot starts, dofs): the DOF graph.
+void dof_graph(const Call& call) {
+  const mxArray* node_graph = call.input(2, "node graph");
+  if (!mxIsSparse(node_graph)) fail("dofGraph: input 2 (the node graph) must be sparse");
+  const std::int64_t node_count = static_cast<std::int64_t>(mxGetM(node_graph));
+  if (static_cast<std::int64_t>(mxGetN(node_graph)) < node_count)
+    fail("dofGraph: the node graph has %lld rows but %lld columns; it needs a column per node",
+         static_cast<long long>(node_count), static_cast<long long>(mxGetN(node_graph)));
+  const std::int64_t dof_count = check_size(
+      mexkit::first_integer(call.input(3, "number of DOFs"), "dofGraph: the number of DOFs"),
+      "dofGraph: the number of DOFs");
+  auto count = per_entry(call, 4, "number of DOF slots of each node", node_count, "nodes");
+  auto start = per_entry(call, 5, "start of each node's slots", node_count, "nodes");
+  auto dofs = raw_int32(call.input(6, "DOF numbers"), "dofGraph: the DOF numbers");
+
+  const NodeDofs slots{count.data, start.data, dofs.data};
+  check_slots(slots, node_count, dofs.size, dof_count);
+  DofGraph graph(mxGetIr(node_graph), mxGetJc(node_graph), node_count, slots, dof_count);
+  call.plhs[0] = create_pattern(dof_count, graph);
+}
+
+} // namespace velmat
