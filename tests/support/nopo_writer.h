@@ -26,6 +26,16 @@ struct UserArray {
   std::vector<std::uint8_t> other_data; // data bytes of an array of another type
 };
 
+inline UserArray user_array(const std::string& name, std::int32_t address, std::int32_t type,
+                            const std::string& comment) {
+  UserArray a;
+  a.name = name;
+  a.address = address;
+  a.type = type;
+  a.comment = comment;
+  return a;
+}
+
 struct Element {
   std::int32_t ncge = 3;
   std::int32_t ndsde = 1;
