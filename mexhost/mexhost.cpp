@@ -27,7 +27,8 @@ struct HostError {
 
 struct HostState {
   std::unordered_map<void*, Block> blocks;
-  std::set<mxArray*> call_arrays; // top-level arrays created during the running call
+  std::set<mxArray*> call_arrays;     // top-level arrays created during the running call
+  std::vector<void*> call_candidates; // blocks that were call-scoped at some point of the call
   bool in_call = false;
   long allocations = 0;
   long fail_at = 0;
