@@ -253,5 +253,34 @@
 %! assert(whole(:, 4)', [4 5 6]);
 
 %!test
+%! % Damaged bytes anywhere end in a result or in an error, never in a crash of the session.
+%! m = mixed;
+%! m.user_arrays = struct('name', 'A', 'address', 1, 'type', 5, 'comment', '', ...
+%!                        'data', [1 2], 'words', []);
+%! m.geometry = 9;
+%! bytes = nopo_write('', m);
+%! base = fullfile(folder, 'spoiled');
+%! rand('seed', 7);
+%! outcomes = [0 0];
+%! for trial = 1:300
+%!   spoiled = bytes;
+%!   at = 1 + floor(rand() * numel(bytes));
+%!   spoiled(at) = uint8(floor(rand() * 256));
+%!   f = fopen([base, '.nopo'], 'w');
+%!   fwrite(f, spoiled, 'uint8');
+%!   fclose(f);
+%!   try
+%!     evalc('[node, elt, edges, faces] = zelgrid(base, ''2D'');');
+%!     assert(columns(node), 7);
+%!     assert(rows(elt), rows(edges));
+%!     outcomes(1) += 1;
+%!   catch err
+%!     assert(strncmp(err.message, 'zelgrid: ', 9), err.message);
+%!     outcomes(2) += 1;
+%!   end
+%! end
+%! assert(all(outcomes > 0));
+
+%!test
 %! confirm_recursive_rmdir(false, 'local');
 %! rmdir(folder, 's');
