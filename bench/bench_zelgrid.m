@@ -26,15 +26,20 @@ clear nodes words x y z i j k mesh
 [node, elt] = zelgrid(base, '3D'); % brings the file into the page cache
 printf('Node %d x %d, Elt %d x %d\n', rows(node), columns(node), rows(elt), columns(elt));
 clear node elt
-times = zeros(1, 5);
-for run = 1:numel(times)
-  tic;
-  [node, elt, edges, faces] = zelgrid(base, '3D');
-  times(run) = toc;
-  clear node elt edges faces
+% Octave copies every output when the call returns, so the two reference matrices (144 MB of
+% doubles here) weigh on the four-output form; the two-output form is timed as well.
+megabytes = numel(bytes) / 1e6;
+for outputs = [4 2]
+  times = zeros(1, 5);
+  for run = 1:numel(times)
+    result = cell(1, outputs);
+    tic;
+    [result{:}] = zelgrid(base, '3D');
+    times(run) = toc;
+    clear result
+  end
+  printf(['zelgrid import of %d hexa8 elements from Octave, %d outputs: file %.1f MB, ', ...
+          'best %.3f s, median %.3f s, %.0f MB/s (best)\n'], ne, outputs, megabytes, ...
+         min(times), median(times), megabytes / min(times));
 end
 delete([base, '.nopo']);
-megabytes = numel(bytes) / 1e6;
-printf(['zelgrid import of %d hexa8 elements from Octave: file %.1f MB, best %.3f s, ', ...
-        'median %.3f s, %.0f MB/s (best)\n'], ne, megabytes, min(times), median(times), ...
-       megabytes / min(times));

@@ -144,7 +144,8 @@ void export_model(const MeshData& mesh, bool trace, int nlhs, mxArray* plhs[]) {
 
   mxArray* out[4] = {create_node_matrix(mesh, coords, refs), nullptr, nullptr, nullptr};
   const RowLayout layout = lay_out_rows(mesh);
-  out[1] = create_element_matrix(mesh, layout);
+  // Elt is also built for the trace, which prints its rows whatever the outputs asked for.
+  if (nlhs > 1 || trace) out[1] = create_element_matrix(mesh, layout);
   if (trace) {
     print_rows("Node", mxGetPr(out[0]), noe, 7);
     print_rows("Elm", mxGetPr(out[1]), layout.rows, static_cast<std::int64_t>(mxGetN(out[1])));
@@ -154,7 +155,7 @@ void export_model(const MeshData& mesh, bool trace, int nlhs, mxArray* plhs[]) {
   plhs[0] = out[0];
   if (nlhs > 1)
     plhs[1] = out[1];
-  else
+  else if (out[1])
     mxDestroyArray(out[1]);
   for (int k = 2; k < nlhs && k < 4; ++k) plhs[k] = out[k];
   if (trace) mexPrintf("Exporting finished.\n");
