@@ -256,6 +256,27 @@ TEST(ZelgridReader, FilesLargerThanTheReadBufferReadLikeMemory) {
   EXPECT_EQ(file.remaining(), 4u); // the closing length word of the element table
 }
 
+TEST(ZelgridReader, GeometryTablesLargerThanTheReadBufferAreSteppedOver) {
+  ScratchFolder folder;
+  Mesh m = rich_mesh();
+  auto expected = import(folder.put("small", m), "2D");
+  ASSERT_FALSE(expected.failed) << expected.error;
+  m.geometry.assign(600000, 3); // 2.4 MB, past what one buffer holds
+  const std::string base = folder.put("large", m);
+  auto r = import(base, "2D");
+  ASSERT_FALSE(r.failed) << r.error;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(values(r.out(k)), values(expected.out(k)));
+
+  // Cut inside the geometry table, the file ends where the table says it goes on.
+  std::vector<std::uint8_t> bytes = nopo::write(m);
+  bytes.resize(bytes.size() / 2);
+  r = import(folder.put("cut", bytes), "2D");
+  ASSERT_TRUE(r.failed);
+  EXPECT_NE(r.error.find("the file ends at byte " + std::to_string(bytes.size()) + ", in NOP3"),
+            std::string::npos)
+      << r.error;
+}
+
 TEST(ZelgridReader, AFolderIsNoMeshFile) {
   ScratchFolder folder;
   const std::string base = folder.put("x", std::vector<std::uint8_t>{});
