@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -164,7 +165,8 @@ struct ElementInput {
   std::vector<std::int32_t> flags = std::vector<std::int32_t>(12, 0);
   std::vector<double> input6, input7;
   int nlhs = 1;
-  int length = 0, length2 = 0; // point(1) and point(2); 0 asks for the default
+  int length = 0, length2 = 0;        // point(1) and point(2); 0 asks for the default
+  int integ_drop = 0, props_drop = 0; // entries cut from the end of integ and props
 };
 
 struct ElementOutput {
@@ -176,13 +178,15 @@ struct ElementOutput {
 inline ElementOutput run_element(const ElementInput& in) {
   std::vector<std::int32_t> point = {in.length, in.length2, 0, 0, in.kind, in.b, in.c, 0};
   point.insert(point.end(), in.flags.begin(), in.flags.end());
-  std::vector<std::int32_t> integ(in.b, -9);
+  std::vector<std::int32_t> integ(std::max(in.b, 0), -9);
   const std::vector<std::int32_t> block = {0, 0, in.n, 0, -1, 0, in.problem, in.law};
   integ.insert(integ.end(), block.begin(), block.end());
-  std::vector<double> props(in.c, -9.0);
+  std::vector<double> props(std::max(in.c, 0), -9.0);
   props.push_back(in.density);
   props.push_back(in.factor);
   props.insert(props.end(), in.elastic.begin(), in.elastic.end());
+  integ.resize(integ.size() - in.integ_drop);
+  props.resize(props.size() - in.props_drop);
 
   auto name = mexhost::make_string(in.name);
   auto p = mexhost::make_int32_column(point);
