@@ -310,6 +310,7 @@ template <int Nodes, int Points> struct VolumeTables {
   double N[Points][Nodes];
   double dN[Points][Nodes][3];
   double node_dN[Nodes][Nodes][3];
+  double node_position[Nodes][3];
 };
 
 template <int Nodes, int Points>
@@ -327,6 +328,7 @@ constexpr VolumeTables<Nodes, Points> volume_tables(Shape shape, const Rule<Poin
   for (int j = 0; j < Nodes; ++j) {
     const double x[3] = {node_position(shape, j, 0), node_position(shape, j, 1),
                          node_position(shape, j, 2)};
+    for (int d = 0; d < 3; ++d) tables.node_position[j][d] = x[d];
     shape_functions(shape, x, N);
     for (int m = 0; m < Nodes; ++m)
       for (int d = 0; d < 3; ++d) tables.node_dN[j][m][d] = N[m].d[d];

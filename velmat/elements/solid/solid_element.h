@@ -25,7 +25,7 @@ struct FaceRule {
 
 // Everything the common routines need to know about one solid. Tables are [point][node] for N,
 // [point][node][3] for dN (derivatives along r, s, t), and [evaluation node][node][3] for the
-// derivatives at the element's own nodes (stress points).
+// derivatives at the element's own nodes (stress points); reference is [node][3].
 struct SolidElement {
   const char* name;
   int nodes;
@@ -34,6 +34,7 @@ struct SolidElement {
   const double* N;
   const double* dN;
   const double* node_dN;
+  const double* reference; // node positions on the reference element
   int faces;
   int face_slot;         // nodes of the largest face: size of a face's slot in the load data
   int pressure_offset;   // start of the face pressures in the face load data

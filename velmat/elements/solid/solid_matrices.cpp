@@ -42,31 +42,29 @@ double geometric_step(int nodes, const double* coords, const double* dN, double*
   const double* y = coords + nodes;
   const double* z = coords + 2 * nodes;
   // J(a, b) = sum over nodes of dN(a) X_b: row a is the reference direction r, s, t.
-  double J[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-  for (int m = 0; m < nodes; ++m)
-    for (int a = 0; a < 3; ++a) {
-      const double d = dN[3 * m + a];
-      J[a][0] += d * x[m];
-      J[a][1] += d * y[m];
-      J[a][2] += d * z[m];
-    }
-  double cof[3][3];
-  cof[0][0] = J[1][1] * J[2][2] - J[1][2] * J[2][1];
-  cof[0][1] = J[1][2] * J[2][0] - J[1][0] * J[2][2];
-  cof[0][2] = J[1][0] * J[2][1] - J[1][1] * J[2][0];
-  cof[1][0] = J[0][2] * J[2][1] - J[0][1] * J[2][2];
-  cof[1][1] = J[0][0] * J[2][2] - J[0][2] * J[2][0];
-  cof[1][2] = J[0][1] * J[2][0] - J[0][0] * J[2][1];
-  cof[2][0] = J[0][1] * J[1][2] - J[0][2] * J[1][1];
-  cof[2][1] = J[0][2] * J[1][0] - J[0][0] * J[1][2];
-  cof[2][2] = J[0][0] * J[1][1] - J[0][1] * J[1][0];
-  const double det = cof[0][0] * J[0][0] + cof[1][0] * J[1][0] + cof[2][0] * J[2][0];
+  double j00 = 0, j01 = 0, j02 = 0, j10 = 0, j11 = 0, j12 = 0, j20 = 0, j21 = 0, j22 = 0;
+  for (int m = 0; m < nodes; ++m) {
+    const double dr = dN[3 * m], ds = dN[3 * m + 1], dt = dN[3 * m + 2];
+    j00 += dr * x[m], j01 += dr * y[m], j02 += dr * z[m];
+    j10 += ds * x[m], j11 += ds * y[m], j12 += ds * z[m];
+    j20 += dt * x[m], j21 += dt * y[m], j22 += dt * z[m];
+  }
+  // Cofactors cof(a, b) of J.
+  const double c00 = j11 * j22 - j12 * j21, c01 = j12 * j20 - j10 * j22,
+               c02 = j10 * j21 - j11 * j20;
+  const double c10 = j02 * j21 - j01 * j22, c11 = j00 * j22 - j02 * j20,
+               c12 = j01 * j20 - j00 * j21;
+  const double c20 = j01 * j12 - j02 * j11, c21 = j02 * j10 - j00 * j12,
+               c22 = j00 * j11 - j01 * j10;
+  const double det = c00 * j00 + c10 * j10 + c20 * j20; // expansion along the first column
   if (P) {
     // The inverse Jacobian is cof^T / det, so det * dN/dx_i = sum_a cof(a, i) dN(a).
     for (int m = 0; m < nodes; ++m) {
-      const double* d = dN + 3 * m;
+      const double dr = dN[3 * m], ds = dN[3 * m + 1], dt = dN[3 * m + 2];
       double* p = P + static_cast<std::int64_t>(m) * node_stride;
-      for (int i = 0; i < 3; ++i) p[i] = cof[0][i] * d[0] + cof[1][i] * d[1] + cof[2][i] * d[2];
+      p[0] = c00 * dr + c10 * ds + c20 * dt;
+      p[1] = c01 * dr + c11 * ds + c21 * dt;
+      p[2] = c02 * dr + c12 * ds + c22 * dt;
     }
   }
   return det;
@@ -74,11 +72,10 @@ double geometric_step(int nodes, const double* coords, const double* dN, double*
 
 // K = sum over points of w B^T D B / det, B built from the products P = det * dN/dx, with the
 // strain order (exx, eyy, ezz, gxy, gyz, gzx). For a node pair (j, i), j <= i, the sums
-// G(c, d) = sum_k (w_k / det_k) P_c(j, k) P_d(i, k) give the 3-by-3 block:
-//   same direction a:       sum_c Dd(a, c) G(c, c)
-//   directions a != b:      Dn(a, b) G(a, b) + Ds(a, b) G(b, a)
-// with Dd the normal-and-shear weights of each direction, Dn the normal couplings (C12, C13,
-// C23) and Ds the shear modulus of the (a, b) plane.
+// g_cd = sum_k (w_k / det_k) P_c(j, k) P_d(i, k) give the 3-by-3 block: a same-direction entry
+// combines g_xx, g_yy, g_zz with the normal and shear constants of that direction; an entry
+// (a, b), a != b, is C_ab g_ab + G_ab g_ba with the normal coupling C_ab and the shear modulus
+// G_ab of the (a, b) plane.
 void stiffness(const SolidElement& e, const double* coords, const double* elastic, std::int32_t law,
                double* out) {
   const int nodes = e.nodes, points = e.points, stride = 3 * points;
@@ -94,27 +91,34 @@ void stiffness(const SolidElement& e, const double* coords, const double* elasti
   }
   double D[9];
   elasticity_vector(law, elastic, D);
-  const double Dd[3][3] = {{D[0], D[6], D[8]}, {D[6], D[2], D[7]}, {D[8], D[7], D[5]}};
-  const double Dn[3][3] = {{0, D[1], D[3]}, {D[1], 0, D[4]}, {D[3], D[4], 0}};
-  const double Ds[3][3] = {{0, D[6], D[8]}, {D[6], 0, D[7]}, {D[8], D[7], 0}};
+  const double d1 = D[0], d2 = D[1], d3 = D[2], d4 = D[3], d5 = D[4], d6 = D[5];
+  const double d7 = D[6], d8 = D[7], d9 = D[8];
 
   for (int i = 0; i < nodes; ++i) {
     const double* p = products + i * stride;
+    // Packed start of the columns x_i, y_i, z_i.
+    const std::int64_t cx = packed(0, 3 * i), cy = packed(0, 3 * i + 1), cz = packed(0, 3 * i + 2);
     for (int j = 0; j <= i; ++j) {
       const double* q = scaled_products + j * stride;
-      double G[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-      for (int k = 0; k < stride; k += 3)
-        for (int c = 0; c < 3; ++c)
-          for (int d = 0; d < 3; ++d) G[c][d] += q[k + c] * p[k + d];
-      for (int b = 0; b < 3; ++b) {
-        const std::int64_t column = 3 * i + b;
-        for (int a = 0; a < 3; ++a) {
-          if (j == i && a > b) continue; // lower half of a diagonal block
-          const double value = a == b ? Dd[a][0] * G[0][0] + Dd[a][1] * G[1][1] + Dd[a][2] * G[2][2]
-                                      : Dn[a][b] * G[a][b] + Ds[a][b] * G[b][a];
-          out[packed(3 * j + a, column)] = value;
-        }
+      double gxx = 0, gxy = 0, gxz = 0, gyx = 0, gyy = 0, gyz = 0, gzx = 0, gzy = 0, gzz = 0;
+      for (int k = 0; k < stride; k += 3) {
+        const double qx = q[k], qy = q[k + 1], qz = q[k + 2];
+        const double px = p[k], py = p[k + 1], pz = p[k + 2];
+        gxx += qx * px, gxy += qx * py, gxz += qx * pz;
+        gyx += qy * px, gyy += qy * py, gyz += qy * pz;
+        gzx += qz * px, gzy += qz * py, gzz += qz * pz;
       }
+      const std::int64_t row = 3 * j;
+      out[cx + row] = d1 * gxx + d7 * gyy + d9 * gzz;
+      out[cy + row] = d2 * gxy + d7 * gyx;
+      out[cy + row + 1] = d7 * gxx + d3 * gyy + d8 * gzz;
+      out[cz + row] = d4 * gxz + d9 * gzx;
+      out[cz + row + 1] = d5 * gyz + d8 * gzy;
+      out[cz + row + 2] = d9 * gxx + d8 * gyy + d6 * gzz;
+      if (j == i) continue; // the rest of a diagonal block lies in the lower triangle
+      out[cx + row + 1] = d2 * gyx + d7 * gxy;
+      out[cx + row + 2] = d4 * gzx + d9 * gxz;
+      out[cy + row + 2] = d5 * gzy + d8 * gyz;
     }
   }
 }

@@ -149,9 +149,19 @@ template <int Nodes, int Points, int Faces, int Slot>
 constexpr SolidElement describe(const char* name, const VolumeTables<Nodes, Points>& t,
                                 const int (&faces)[Faces][Slot],
                                 const FaceRule* const (&rules)[Faces]) {
-  SolidElement e{
-      name,  Nodes, Points,           t.weight,     &t.N[0][0], &t.dN[0][0][0], &t.node_dN[0][0][0],
-      Faces, Slot,  3 * Faces * Slot, &faces[0][0], {}};
+  SolidElement e{name,
+                 Nodes,
+                 Points,
+                 t.weight,
+                 &t.N[0][0],
+                 &t.dN[0][0][0],
+                 &t.node_dN[0][0][0],
+                 &t.node_position[0][0],
+                 Faces,
+                 Slot,
+                 3 * Faces * Slot,
+                 &faces[0][0],
+                 {}};
   for (int f = 0; f < Faces; ++f) e.face_rule[f] = rules[f];
   return e;
 }
