@@ -36,6 +36,18 @@ const Command* find_command(const Command* table, std::size_t count, const char*
   return nullptr;
 }
 
+bool run_named_command(const Call& call, const Command* table, std::size_t count) {
+  const mxArray* first = call.input(1, "command name");
+  if (!mxIsChar(first)) fail("the first input must be a command name (text)");
+  const std::string name = text_of(first);
+  const Command* c = find_command(table, count, name.c_str());
+  if (!c) return false;
+  Call named = call;
+  named.command = c->name;
+  c->run(named);
+  return true;
+}
+
 std::string text_of(const mxArray* a) {
   if (!a || !mxIsChar(a)) return std::string();
   char* s = mxArrayToString(a);

@@ -35,6 +35,15 @@ template <std::size_t N> const Command* find_command(const Command (&table)[N], 
   return find_command(table, N, name);
 }
 
+// Runs the entry of `table` named by the first input (text compared whole and exactly), with
+// the call's command set to that name. A first input that is not text is rejected; returns
+// false when no entry matches.
+bool run_named_command(const Call& call, const Command* table, std::size_t count);
+
+template <std::size_t N> bool run_named_command(const Call& call, const Command (&table)[N]) {
+  return run_named_command(call, table, N);
+}
+
 // Text of a char array (empty for any other class), copied through the host.
 std::string text_of(const mxArray* a);
 

@@ -144,13 +144,7 @@ void route(const Call& call) {
     call.plhs[0] = mexkit::create_scalar(5.0001);
     return;
   }
-  if (!mxIsChar(call.prhs[0])) fail("the first input must be a command name (text)");
-  const std::string name = mexkit::text_of(call.prhs[0]);
-  if (const mexkit::Command* c = mexkit::find_command(commands, name.c_str())) {
-    Call named = call;
-    named.command = c->name;
-    c->run(named);
-  }
+  mexkit::run_named_command(call, commands); // an unknown command returns nothing
 }
 
 } // namespace

@@ -52,13 +52,7 @@ void route(const Call& call) {
     call.plhs[0] = mexkit::create_scalar(1.0002);
     return;
   }
-  if (!mxIsChar(call.prhs[0])) mexkit::fail("the first input must be a command name (text)");
-  const std::string name = mexkit::text_of(call.prhs[0]);
-  const mexkit::Command* c = mexkit::find_command(commands, name.c_str());
-  if (!c) mexkit::fail("Unknown command.");
-  Call named = call;
-  named.command = c->name;
-  c->run(named);
+  if (!mexkit::run_named_command(call, commands)) mexkit::fail("Unknown command.");
 }
 
 } // namespace

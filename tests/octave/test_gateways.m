@@ -1,0 +1,48 @@
+% Replies and routing of the four gateways, called as a user calls them.
+
+%!assert (velmat (), 5.0003)
+%!assert (trivex (), 1.0002)
+%!assert (stepra (), 5.0001)
+%!assert (trivex ('ismex'), 1)
+
+%!test
+%! c = velmat ('cvs');
+%! assert (iscell (c) && isequal (size (c), [3 2]));
+%! assert (c(:, 1)', {'velmat', 'velmat_subs', 'velmat_pre'});
+%! assert (c{1, 2}, '$Revision: 1.86 $  $Date: 2006/05/22 10:53:59 $');
+%! assert (c{3, 2}, '$Revision: 1.24 $  $Date: 2006/04/06 15:32:49 $');
+
+%!test
+%! assert (trivex ('cvs'), '$Revision: 1.55 $  $Date: 2006/04/06 15:24:55 $');
+%! assert (trivex ('subscvs'), '$Revision: 1.12 $  $Date: 2006/01/19 14:38:48 $');
+%! assert (stepra ('cvs'), '$Revision: 1.18 $  $Date: 2006/01/16 17:31:29 $');
+%! assert (zelgrid ('anything'), '$Revision: 1.10 $  $Date: 2005/07/04 08:29:18 $');
+
+%!test
+%! % A misspelt command, or one in other letter case, is printed and fails.
+%! for name = {'asmsparce', 'MESHGRAPH', 'Initmissing'}
+%!   msg = '';
+%!   out = evalc ('try, velmat (name{1}); catch err, msg = err.message; end');
+%!   assert (msg, 'velmat: Not a valid velmat call');
+%!   assert (strtrim (out), name{1});
+%! end
+
+%!error <Unknown command.> trivex ('CVS')
+%!error <There should be at least 2 input arguments.> zelgrid ()
+%!error <There should be at least 2 input arguments.> zelgrid ('a', 'b', 'c', 'd')
+
+%!test
+%! % The stored settings keep their value across calls until the module is cleared.
+%! assert (trivex ('epsl'), 1e-06);
+%! assert (trivex ('diag'), 1);
+%! trivex ('epsl', 1e-9);
+%! trivex ('diag', [4 5]);
+%! trivex ('epsl', 1, 2);
+%! assert (trivex ('epsl'), 1e-09);
+%! assert (trivex ('diag'), 4);
+%! clear trivex
+%! assert (trivex ('epsl'), 1e-06);
+
+%!test
+%! % An unknown stepra command returns nothing and raises no error.
+%! assert (evalc ('stepra (''other'')'), '');
