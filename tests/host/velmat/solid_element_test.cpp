@@ -335,8 +335,28 @@ TEST(SolidLoads, FaceResultantsAreAreaTimesOutwardNormal) {
       const Vec3 P = resultant(element_values(c, 100, X, in));
       in.flags[c.faces + f] = 0;
       in.flags[f] = 1;
-      const Vec3 T = resultant(element_values(c, 100, X, in));
+      const auto loads = element_values(c, 100, X, in);
+      const Vec3 T = resultant(loads);
       const double area = s * s * c.face_area[f];
+      // Work of the face loads on the field u = x: the pressure gives area times n.x on the
+      // face plane (the largest n.x over the element's nodes), so every load must sit on a
+      // node of that face.
+      double work = 0, plane = -1e300;
+      const auto pressure_loads = [&] {
+        in.flags[f] = 0;
+        in.flags[c.faces + f] = 1;
+        return element_values(c, 100, X, in);
+      }();
+      for (int m = 0; m < c.node_count(); ++m) {
+        double nx = 0;
+        for (int d = 0; d < 3; ++d) {
+          work += pressure_loads[3 * m + d] * X[m + d * c.node_count()];
+          nx += c.face_normal[f][d] * X[m + d * c.node_count()];
+        }
+        plane = std::max(plane, nx);
+      }
+      EXPECT_NEAR(work, area * plane, 3e-8 * area * std::fabs(plane) + 1e-12)
+          << c.name << " face " << f + 1;
       for (int d = 0; d < 3; ++d) {
         // The centroid weight of the seven-point face rule is a single-precision value.
         EXPECT_NEAR(P[d], area * c.face_normal[f][d], 3e-8 * area) << c.name << " face " << f + 1;
@@ -360,8 +380,21 @@ TEST(SolidLoads, ClosedSurfaceAndVolumeForces) {
     for (int m = 0; m < c.node_count(); ++m)
       for (int d = 0; d < 3; ++d) in.input7[3 * m + d] = force[d];
     const double volume = c.volume * affine_det();
-    const Vec3 F = resultant(element_values(c, 100, geometry(c, 0), in));
+    const auto Xa = geometry(c, 0);
+    const auto loads = element_values(c, 100, Xa, in);
+    const Vec3 F = resultant(loads);
     for (int d = 0; d < 3; ++d) EXPECT_NEAR(F[d], volume * force[d], 1e-7 * volume) << c.name;
+    // Work on u = x: volume times force . centroid (the mean of the corners).
+    double work = 0, expected = 0;
+    const int n = c.node_count(), corners = static_cast<int>(c.corners.size());
+    for (int m = 0; m < n; ++m)
+      for (int d = 0; d < 3; ++d) work += loads[3 * m + d] * Xa[m + d * n];
+    for (int d = 0; d < 3; ++d) {
+      double centroid = 0;
+      for (int m = 0; m < corners; ++m) centroid += Xa[m + d * n] / corners;
+      expected += volume * force[d] * centroid;
+    }
+    EXPECT_NEAR(work, expected, 1e-7 * std::fabs(expected)) << c.name;
   }
 }
 
@@ -433,6 +466,70 @@ TEST(SolidStresses, UniformStrainGivesTheMaterialResponseAtEveryNode) {
 
       in.input7 = linear_field(X, nodes, rotation, t); // rigid motion
       EXPECT_LT(max_abs(element_values(c, 200, X, in)), 1e-12) << c.name;
+    }
+  }
+}
+
+TEST(SolidStresses, NodalStressesFollowAFieldThatVariesOverTheElement) {
+  // A quadratic field on the quadratic elements (affine geometry) and a bilinear one on the
+  // reference cube: the elements reproduce them, so the stress at node j is D times the strain
+  // at that node's position.
+  const double H[3][3] = {{1e-3, 4e-4, -2e-4}, {-3e-4, 2e-3, 5e-4}, {6e-4, -1e-4, -1.5e-3}};
+  double Q[3][3][3];
+  for (int d = 0; d < 3; ++d)
+    for (int e = 0; e < 3; ++e)
+      for (int f = 0; f < 3; ++f) Q[d][e][f] = 1e-3 * std::sin(1.0 + d + 2.0 * e + 3.7 * f);
+  const std::vector<double> D = {300, 40, 250, 35, 55, 280, 70, 60, 90};
+  for (const SolidCase& c : solids()) {
+    const bool cube = c.name == "hexa8";
+    if (!cube && c.edges.empty()) continue;
+    const int n = c.node_count();
+    std::vector<double> X = geometry(c, 0);
+    if (cube)
+      for (int m = 0; m < n; ++m)
+        for (int d = 0; d < 3; ++d) X[m + d * n] = c.nodes()[m][d];
+    // Gradient of u at a point: H + (Q + Q^T in the last two indices) x, or for the cube the
+    // field (xy, yz, zx) times 1e-3.
+    auto gradient = [&](const Vec3& x, double G[3][3]) {
+      for (int d = 0; d < 3; ++d)
+        for (int e = 0; e < 3; ++e) {
+          G[d][e] = cube ? 0 : H[d][e];
+          if (!cube)
+            for (int f = 0; f < 3; ++f) G[d][e] += (Q[d][e][f] + Q[d][f][e]) * x[f];
+        }
+      if (cube) {
+        G[0][0] = 1e-3 * x[1], G[0][1] = 1e-3 * x[0];
+        G[1][1] = 1e-3 * x[2], G[1][2] = 1e-3 * x[1];
+        G[2][2] = 1e-3 * x[0], G[2][0] = 1e-3 * x[2];
+      }
+    };
+    ElementInput in;
+    in.law = 1;
+    in.elastic = D;
+    in.input6 = {0};
+    in.input7.resize(3 * n);
+    for (int m = 0; m < n; ++m) {
+      const Vec3 x = {X[m], X[m + n], X[m + 2 * n]};
+      for (int d = 0; d < 3; ++d) {
+        double u = 0;
+        if (cube) {
+          u = 1e-3 * x[d] * x[(d + 1) % 3];
+        } else {
+          for (int e = 0; e < 3; ++e) {
+            u += H[d][e] * x[e];
+            for (int f = 0; f < 3; ++f) u += Q[d][e][f] * x[e] * x[f];
+          }
+        }
+        in.input7[3 * m + d] = u;
+      }
+    }
+    const auto s = element_values(c, 200, X, in);
+    for (int m = 0; m < n; ++m) {
+      double G[3][3];
+      gradient({X[m], X[m + n], X[m + 2 * n]}, G);
+      const auto expected = stress_of(D, strain_of(G));
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(s[6 * m + k], expected[k], 1e-10) << c.name << " node " << m + 1 << " " << k;
     }
   }
 }

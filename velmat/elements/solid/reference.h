@@ -276,7 +276,7 @@ constexpr void triangle_point(double (&x)[3], double L1, double L2, double L3) {
 
 // Seven-point fifth-degree triangle rule: (1-2a, a, a) and rotations, (b, b, 1-2b) and
 // rotations, then the centroid, with a = (6 - sqrt(15))/21, b = (6 + sqrt(15))/21.
-constexpr Rule<7> radon_points() {
+constexpr Rule<7> seven_point_triangle() {
   const double a = (6 - root(15)) / 21, b = (6 + root(15)) / 21;
   Rule<7> rule{};
   triangle_point(rule.x[0], 1 - 2 * a, a, a);

@@ -64,7 +64,7 @@ constexpr Rule<3> wedge_triangle = {
 // penta15: the seven-point triangle rule times 3-point Gauss in t, with the stored weights of
 // this system (products of the exact triangle and line weights to about eight digits).
 constexpr Rule<21> penta15_rule_build() {
-  Rule<21> rule = prism(radon_points(), gauss3);
+  Rule<21> rule = prism(seven_point_triangle(), gauss3);
   const double outer[3] = {0.017491552853448201, 0.0183880767761814, 0.031249999172157698};
   const double middle[3] = {0.027986484565517101, 0.029420922841890299, 0.049999998675452302};
   for (int level = 0; level < 3; ++level)
@@ -85,8 +85,8 @@ constexpr Rule<1> triangle_centroid = {{{1.0 / 3, 1.0 / 3, 0}}, {0.5}};
 // Seven-point triangle rule with weights (155 - sqrt(15))/2400 near the corners,
 // (155 + sqrt(15))/2400 near the edge midpoints and, at the centroid, 0.112499997019768, the
 // single-precision value of 9/80 that this system uses.
-constexpr Rule<7> radon_face_rule() {
-  Rule<7> rule = radon_points();
+constexpr Rule<7> seven_point_face_rule() {
+  Rule<7> rule = seven_point_triangle();
   for (int p = 0; p < 3; ++p) {
     rule.w[p] = (155 - root(15)) / 2400;
     rule.w[p + 3] = (155 + root(15)) / 2400;
@@ -97,7 +97,7 @@ constexpr Rule<7> radon_face_rule() {
 
 constexpr FaceTables<3, 3> tri3_corner_tables = face_tables<3, 3>(Shape::tri3, triangle_corners);
 constexpr FaceTables<3, 1> tri3_centroid_tables = face_tables<3, 1>(Shape::tri3, triangle_centroid);
-constexpr FaceTables<6, 7> tri6_tables = face_tables<6, 7>(Shape::tri6, radon_face_rule());
+constexpr FaceTables<6, 7> tri6_tables = face_tables<6, 7>(Shape::tri6, seven_point_face_rule());
 constexpr FaceTables<4, 4> quad4_tables = face_tables<4, 4>(Shape::quad4, tensor<2>(gauss2));
 constexpr FaceTables<8, 9> quad8_tables = face_tables<8, 9>(Shape::quad8, tensor<2>(gauss3));
 
@@ -107,7 +107,7 @@ template <int Nodes, int Points> constexpr FaceRule face_rule(const FaceTables<N
 
 constexpr FaceRule tri3_corners = face_rule(tri3_corner_tables);
 constexpr FaceRule tri3_centroid = face_rule(tri3_centroid_tables);
-constexpr FaceRule tri6_radon = face_rule(tri6_tables);
+constexpr FaceRule tri6_seven_point = face_rule(tri6_tables);
 constexpr FaceRule quad4_gauss = face_rule(quad4_tables);
 constexpr FaceRule quad8_gauss = face_rule(quad8_tables);
 
@@ -168,16 +168,16 @@ constexpr SolidElement describe(const char* name, const VolumeTables<Nodes, Poin
 
 constexpr const FaceRule* tetra4_face_rules[4] = {&tri3_corners, &tri3_corners, &tri3_corners,
                                                   &tri3_corners};
-constexpr const FaceRule* tetra10_face_rules[4] = {&tri6_radon, &tri6_radon, &tri6_radon,
-                                                   &tri6_radon};
+constexpr const FaceRule* tetra10_face_rules[4] = {&tri6_seven_point, &tri6_seven_point,
+                                                   &tri6_seven_point, &tri6_seven_point};
 constexpr const FaceRule* hexa8_face_rules[6] = {&quad4_gauss, &quad4_gauss, &quad4_gauss,
                                                  &quad4_gauss, &quad4_gauss, &quad4_gauss};
 constexpr const FaceRule* hexa20_face_rules[6] = {&quad8_gauss, &quad8_gauss, &quad8_gauss,
                                                   &quad8_gauss, &quad8_gauss, &quad8_gauss};
 constexpr const FaceRule* penta6_face_rules[5] = {&tri3_centroid, &quad4_gauss, &quad4_gauss,
                                                   &tri3_centroid, &quad4_gauss};
-constexpr const FaceRule* penta15_face_rules[5] = {&tri6_radon, &quad8_gauss, &quad8_gauss,
-                                                   &tri6_radon, &quad8_gauss};
+constexpr const FaceRule* penta15_face_rules[5] = {&tri6_seven_point, &quad8_gauss, &quad8_gauss,
+                                                   &tri6_seven_point, &quad8_gauss};
 
 } // namespace
 
