@@ -94,6 +94,23 @@ TEST(ElementCall, ScaledStiffnessAndBlockOffsets) {
   EXPECT_EQ(out.integ[0], -9); // the entries before the block are not touched
 }
 
+TEST(ElementCall, WritesReachEveryVariableSharingPointAndInteg) {
+  auto name = mexhost::make_string("hexa8");
+  auto point = mexhost::make_int32_column({0, 0, 0, 0, 0, 0, 0, 0});
+  auto integ = mexhost::make_int32_column({0, 0, 24, 0, -1, 0, 0, 2});
+  auto point_copy = mexhost::share(point.get());
+  auto integ_copy = mexhost::share(integ.get());
+  auto props = mexhost::make_column({1, 1, 200, 0.3});
+  auto coords = mexhost::make_double(8, 3, geometry(hexa8(), 0.05));
+  auto r = mexhost::call(
+      mexFunction, 2, {name.get(), point.get(), integ.get(), props.get(), coords.get()}, "velmat");
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(mexhost::int32_values(point_copy.get()),
+            (std::vector<std::int32_t>{300, 300, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(mexhost::int32_values(integ_copy.get()),
+            (std::vector<std::int32_t>{0, 0, 24, 0, 0, 0, 0, 2}));
+}
+
 TEST(ElementCall, AbsentInputsStandForCoords) {
   // With five inputs the displacements of a stress call are the coords data itself.
   const auto X = geometry(hexa8(), 0.05);
@@ -174,7 +191,9 @@ TEST(ElementCall, RefusesArraysTooSmallBeforeWritingAnything) {
         << c.what << ": " << out.result.error;
     // Nothing of the caller's was written: point keeps its lengths, integ its kind slot.
     EXPECT_EQ(out.point[0], in.length) << c.what;
-    if (in.b >= 0) EXPECT_EQ(out.integ[in.b + 4], -1) << c.what;
+    if (in.b >= 0) {
+      EXPECT_EQ(out.integ[in.b + 4], -1) << c.what;
+    }
   }
 }
 
