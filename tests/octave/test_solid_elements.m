@@ -23,6 +23,21 @@
 %! end
 
 %!test
+%! % rotating the element rotates its matrices: K(X R') = T K T' with T = blkdiag(R, R, ...)
+%! c = cos(0.7); s = sin(0.7);
+%! R = [c -s 0; s c 0; 0 0 1] * [1 0 0; 0 cos(0.4) -sin(0.4); 0 sin(0.4) cos(0.4)];
+%! for k = 1:numel(names)
+%!   X = solid_geometry(names{k}, 0.05);
+%!   n = 3 * rows(X);
+%!   T = kron(eye(rows(X)), R);
+%!   for kind = 1:2
+%!     A = solid_unpack(solid_call(names{k}, kind, X), n);
+%!     B = solid_unpack(solid_call(names{k}, kind, X * R.'), n);
+%!     assert(B, T * A * T.', 1e-11 * max(abs(A(:))));
+%!   end
+%! end
+
+%!test
 %! % consistent mass: each direction block sums to rho times the volume, no coupling
 %! rho = 7.8;
 %! for k = 1:numel(names)
