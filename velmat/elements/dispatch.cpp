@@ -34,6 +34,10 @@ void require_output(const ElementArrays& a, int output, const mexkit::View<doubl
                  static_cast<long long>(out.size), output);
 }
 
+bool same_output(const ElementArrays& a) {
+  return a.output1.data == a.output2.data && a.output1.size == a.output2.size;
+}
+
 // Checks a matrix of `kind` against `out` and returns the number of values it writes.
 std::int64_t check_matrix(const ElementRow& row, const ElementArrays& a, const Blocks& blocks,
                           std::int32_t kind, int output, const mexkit::View<double>& out) {
@@ -113,7 +117,8 @@ void check_element_call(const ElementArrays& a, std::int32_t kind) {
   switch (kind) {
   case both_matrices:
     check_matrix(*row, a, blocks, stiffness_matrix, 1, a.output1);
-    check_matrix(*row, a, blocks, mass_matrix, 2, a.output2);
+    // With one output the mass goes into output 1 as well.
+    check_matrix(*row, a, blocks, mass_matrix, same_output(a) ? 1 : 2, a.output2);
     break;
   case stiffness_matrix:
   case mass_matrix:
