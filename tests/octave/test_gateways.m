@@ -46,3 +46,5 @@
 %!test
 %! % An unknown stepra command returns nothing and raises no error.
 %! assert (evalc ('stepra (''other'')'), '');
+
+%!error <Error computing matrix : not implemented> velmat ('cvs', int32 ([0 0 0 0 1 0 0]), int32 (zeros (8, 1)), zeros (3, 1), zeros (1, 3))

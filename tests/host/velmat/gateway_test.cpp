@@ -39,14 +39,20 @@ TEST(VelmatGateway, RevisionTableIsAThreeByTwoCell) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(mexhost::text(mxGetCell(cell, k)), expected[k]);
 }
 
-TEST(VelmatGateway, CvsWithMoreInputsIsAnElementCall) {
-  auto cvs = make_string("cvs");
-  auto extra = mexhost::make_scalar(1);
-  auto r = velmat(1, {cvs.get(), extra.get()});
-  EXPECT_TRUE(r.failed);
-  EXPECT_FALSE(r.escaped);
-  EXPECT_EQ(r.printed, ""); // not the unknown-command path
-  EXPECT_NE(r.error, "Not a valid velmat call");
+TEST(VelmatGateway, ShortNamesWithMoreInputsAreElementCalls) {
+  // "cvs" followed by further inputs, and any text under 8 characters, names an element.
+  auto point = mexhost::make_int32_column({0, 0, 0, 0, 1, 0, 0});
+  auto integ = mexhost::make_int32_column({0, 0, 0, 0, 0, 0, 0, 0});
+  auto props = mexhost::make_column({0, 0, 0});
+  auto coords = mexhost::make_double(1, 3);
+  for (const char* name : {"cvs", "hexa9", "Hexa8"}) {
+    auto text = make_string(name);
+    auto r = velmat(1, {text.get(), point.get(), integ.get(), props.get(), coords.get()});
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.escaped);
+    EXPECT_EQ(r.error, "Error computing matrix : not implemented") << name;
+    EXPECT_EQ(r.printed, "'" + std::string(name) + "'\n");
+  }
 }
 
 TEST(VelmatGateway, UnknownCommandsArePrintedThenFail) {

@@ -1,0 +1,96 @@
+// Time per stiffness and per mass call of each solid: the kernel alone (plain arrays) and the
+// whole element-matrix call through the host layer (checks, outputs, dispatch). Each figure is
+// the median over batches of many calls; the flop estimate counts multiplications and
+// additions of the kernel's loops.
+#include "mexhost/harness.h"
+#include "velmat/elements/solid/solid_element.h"
+#include "velmat/gateway/gateway.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+namespace vs = velmat::solid;
+
+// Reference element positions mapped by a fixed affine map and moved a little, so that every
+// Jacobian differs.
+std::vector<double> geometry(const vs::SolidElement& e) {
+  const double A[3][3] = {{1.1, 0.2, -0.1}, {0.1, 0.9, 0.15}, {-0.05, 0.1, 1.3}};
+  std::vector<double> X(3 * e.nodes);
+  for (int m = 0; m < e.nodes; ++m)
+    for (int d = 0; d < 3; ++d) {
+      double v = 0.05 * std::sin(1.7 * m + 2.3 * d + 0.4);
+      for (int f = 0; f < 3; ++f) v += A[d][f] * e.reference[3 * m + f];
+      X[m + d * e.nodes] = v;
+    }
+  return X;
+}
+
+template <class F> double median_ns_per_call(F&& run, int calls_per_batch, int batches) {
+  std::vector<double> t;
+  for (int k = 0; k < 3 * calls_per_batch; ++k) run(); // warm caches and clock
+  for (int b = 0; b < batches; ++b) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < calls_per_batch; ++k) run();
+    const auto stop = std::chrono::steady_clock::now();
+    t.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / calls_per_batch);
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// Operation counts of the kernel loops: geometric step (Jacobian, cofactors, products), the
+// node-pair sums over the points, and the combination with the elasticity constants.
+double stiffness_flops(const vs::SolidElement& e) {
+  const double n = e.nodes, p = e.points, pairs = n * (n + 1) / 2;
+  return p * (18 * n + 50 + 18 * n + 3 * n) + pairs * p * 18 + pairs * 33;
+}
+double mass_flops(const vs::SolidElement& e) {
+  const double n = e.nodes, p = e.points, pairs = n * (n + 1) / 2;
+  return p * (18 * n + 50) + pairs * p * 3;
+}
+
+} // namespace
+
+int main() {
+  const vs::SolidElement* all[] = {&vs::tetra4,  &vs::hexa8,  &vs::penta6,
+                                   &vs::tetra10, &vs::hexa20, &vs::penta15};
+  std::printf("%-8s %12s %12s %12s %12s %10s %10s %8s\n", "element", "K kernel us", "M kernel us",
+              "K call us", "M call us", "K flops", "M flops", "K GF/s");
+  std::vector<double> out(1830);
+  const double elastic[2] = {200, 0.3};
+  for (const vs::SolidElement* e : all) {
+    const auto X = geometry(*e);
+    const int calls = std::max(200, 200000 / (e->nodes * e->nodes * e->points / 8));
+    const double k_ns =
+        median_ns_per_call([&] { vs::stiffness(*e, X.data(), elastic, 2, out.data()); }, calls, 31);
+    const double m_ns =
+        median_ns_per_call([&] { vs::mass(*e, X.data(), 1.0, out.data()); }, calls, 31);
+
+    // The same through the gateway: name, point, integ, props, coords.
+    auto name = mexhost::make_string(e->name);
+    auto integ = mexhost::make_int32_column({0, 0, e->dofs(), 0, 0, 0, 0, 2});
+    auto props = mexhost::make_column({1, 1, 200, 0.3});
+    auto coords = mexhost::make_double(e->nodes, 3, X);
+    double call_ns[2];
+    for (int kind = 1; kind <= 2; ++kind) {
+      auto point = mexhost::make_int32_column({0, 0, 0, 0, kind, 0, 0, 0});
+      const std::vector<const mxArray*> inputs = {name.get(), point.get(), integ.get(), props.get(),
+                                                  coords.get()};
+      call_ns[kind - 1] = median_ns_per_call(
+          [&] {
+            auto r = mexhost::call(velmat::gateway, 1, inputs, "velmat");
+            if (r.failed) std::printf("call failed: %s\n", r.error.c_str());
+          },
+          calls / 2 + 1, 31);
+    }
+    const double kf = stiffness_flops(*e), mf = mass_flops(*e);
+    std::printf("%-8s %12.3f %12.3f %12.3f %12.3f %10.0f %10.0f %8.2f\n", e->name, k_ns / 1e3,
+                m_ns / 1e3, call_ns[0] / 1e3, call_ns[1] / 1e3, kf, mf, kf / k_ns);
+  }
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The element families that the dispatch table refers to, one routine set per family.
+#pragma once
+
+#include "velmat/elements/dispatch.h"
+
+namespace velmat {
+namespace elements {
+
+// The six 3D solids; rows point at a solid::SolidElement description.
+extern const ElementFamily solid_family;
+
+} // namespace elements
+} // namespace velmat
