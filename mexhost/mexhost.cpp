@@ -84,6 +84,14 @@ void adopt_block(void* p) {
   if (it != host().blocks.end()) it->second.owner = Owner::Array;
 }
 
+// Installs `block` in an array's storage slot: the array owns it from then on, and the block it
+// replaces is retired.
+template <class T> void replace_block(T*& slot, T* block) {
+  if (slot != block) retire_block(slot);
+  adopt_block(block);
+  slot = block;
+}
+
 struct Storage {
   void* re = nullptr;
   void* im = nullptr;
@@ -579,25 +587,17 @@ void mxSetPr(mxArray* a, double* pr) {
   mxSetData(a, pr);
 }
 void mxSetData(mxArray* a, void* data) {
-  if (a->store->re != data) retire_block(a->store->re);
-  adopt_block(data);
-  a->store->re = data;
+  replace_block(a->store->re, data);
 }
 void mxSetPi(mxArray* a, double* pi) {
-  if (a->store->im != pi) retire_block(a->store->im);
-  adopt_block(pi);
-  a->store->im = pi;
+  replace_block(a->store->im, static_cast<void*>(pi));
   a->complex = pi != nullptr;
 }
 void mxSetIr(mxArray* a, mwIndex* ir) {
-  if (a->store->ir != ir) retire_block(a->store->ir);
-  adopt_block(ir);
-  a->store->ir = ir;
+  replace_block(a->store->ir, ir);
 }
 void mxSetJc(mxArray* a, mwIndex* jc) {
-  if (a->store->jc != jc) retire_block(a->store->jc);
-  adopt_block(jc);
-  a->store->jc = jc;
+  replace_block(a->store->jc, jc);
 }
 void mxSetNzmax(mxArray* a, mwSize nzmax) {
   if (a->sparse) a->nzmax = nzmax;
