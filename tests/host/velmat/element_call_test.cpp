@@ -254,6 +254,9 @@ TEST(ElementCall, MessagesOfTheDispatch) {
       {"Hexa8", 4, 0, "Error computing matrix : not implemented", "'Hexa8'\n"},
       {"cvs", 2, 0, "Error computing matrix : not implemented", "'cvs'\n"},
       {"Hexa8", 100, 0, "Error computing RHS : not implemented", ""},
+      {"q9a", 100, 0, "Error computing RHS : q9a not implemented", ""},
+      {"q9a", 100, 3, "Error computing RHS : q9a not implemented", ""},
+      {"q5p", 100, 3, "Error computing RHS : q5a not implemented", ""},
       {"Hexa8", 200, 1, "Error computing stresses : not implemented", ""},
       {"Hexa8", 200, 3, nullptr, ""},
   };
