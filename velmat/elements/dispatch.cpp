@@ -57,7 +57,19 @@ void run_matrix(const ElementRow* row, const ElementArrays& a, const Blocks& blo
   if (routine) routine(row->element, a, blocks, out);
 }
 
+// Problem kind integ[b+6]; an integ that ends before it counts as no problem kind.
+std::int32_t problem_kind(const ElementArrays& a, const Blocks& blocks) {
+  const std::int64_t problem = blocks.b + 6;
+  return problem < a.integ.size ? a.integ[problem] : 0;
+}
+
 void run_load(const ElementRow* row, const ElementArrays& a, const Blocks& blocks) {
+  // The 9-node Fourier element has no load vector, nor has the 5-node element in the
+  // axisymmetric problem; each says so by name.
+  if (std::strcmp(a.name, "q9a") == 0)
+    throw mexkit::Error("Error computing RHS : q9a not implemented");
+  if (std::strcmp(a.name, "q5p") == 0 && problem_kind(a, blocks) == axisymmetric_problem)
+    throw mexkit::Error("Error computing RHS : q5a not implemented");
   if (!row || !row->family->load) throw mexkit::Error("Error computing RHS : not implemented");
   row->family->load(row->element, a, blocks, a.output1.data);
 }
@@ -67,8 +79,7 @@ void run_stress(const ElementRow* row, const ElementArrays& a, const Blocks& blo
     row->family->stress(row->element, a, blocks, a.output1.data);
     return;
   }
-  const std::int64_t problem = blocks.b + 6;
-  if (problem < a.integ.size && a.integ[problem] == axisymmetric_problem) return;
+  if (problem_kind(a, blocks) == axisymmetric_problem) return;
   throw mexkit::Error("Error computing stresses : not implemented");
 }
 

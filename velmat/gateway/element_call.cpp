@@ -65,12 +65,13 @@ mexkit::View<double> create_output(mxArray** slot, std::int64_t length) {
 } // namespace
 
 void element_matrix_call(const mexkit::Call& call, const char* name) {
+  // integ's class is tested first, then point's, then the count of inputs.
+  if (call.nrhs > 2 && !mxIsInt32(call.prhs[2])) throw mexkit::Error("integ must be int32");
+  if (call.nrhs > 1 && !mxIsInt32(call.prhs[1])) throw mexkit::Error("point must be int32");
   if (call.nrhs < required_inputs)
     mexkit::fail("element call '%s' has %d input%s; it needs the element name, point, integ, "
                  "props and coords",
                  name, call.nrhs, call.nrhs == 1 ? "" : "s");
-  if (!mxIsInt32(call.prhs[2])) throw mexkit::Error("integ must be int32");
-  if (!mxIsInt32(call.prhs[1])) throw mexkit::Error("point must be int32");
 
   ElementArrays a{};
   a.name = name;

@@ -218,6 +218,10 @@ TEST(ElementCall, RefusesMissingAndMistypedInputs) {
       {{name.get()}, "has 1 input;"},
       {{name.get(), dpoint.get(), dinteg.get(), props.get(), coords.get()}, "integ must be int32"},
       {{name.get(), dpoint.get(), integ.get(), props.get(), coords.get()}, "point must be int32"},
+      // The classes of point and integ are tested before the count of inputs.
+      {{name.get(), point.get(), dinteg.get()}, "integ must be int32"},
+      {{name.get(), dpoint.get(), integ.get(), props.get()}, "point must be int32"},
+      {{name.get(), dpoint.get()}, "point must be int32"},
       {{name.get(), point_short.get(), integ.get(), props.get(), coords.get()},
        "point has 6 entries; an element call reads at least 7"},
       {{name.get(), point.get(), integ_short.get(), props.get(), coords.get()},
@@ -250,6 +254,9 @@ TEST(ElementCall, MessagesOfTheDispatch) {
       {"Hexa8", 4, 0, "Error computing matrix : not implemented", "'Hexa8'\n"},
       {"cvs", 2, 0, "Error computing matrix : not implemented", "'cvs'\n"},
       {"Hexa8", 100, 0, "Error computing RHS : not implemented", ""},
+      {"q9a", 100, 0, "Error computing RHS : q9a not implemented", ""},
+      {"q9a", 100, 3, "Error computing RHS : q9a not implemented", ""},
+      {"q5p", 100, 3, "Error computing RHS : q5a not implemented", ""},
       {"Hexa8", 200, 1, "Error computing stresses : not implemented", ""},
       {"Hexa8", 200, 3, nullptr, ""},
   };

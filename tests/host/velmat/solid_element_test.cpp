@@ -317,6 +317,43 @@ Vec3 resultant(const std::vector<double>& f) {
   return r;
 }
 
+TEST(SolidTables, FifthDegreeRulesUseTheirStoredWeights) {
+  // On the reference element (det = 1, rho = 1) a direction block of the mass sums to the sum
+  // of the volume weights, and a unit pressure on a triangular face of tetra10 or penta15 to
+  // the sum of the seven-point face weights (the face maps the reference triangle with area
+  // factor 1). The stored weights differ from the exact ones by about 1e-8 relative, far more
+  // than the rounding allowed here.
+  const double tetra10_volume = 0.019753087311983102 + 4 * 0.011989513963169799 +
+                                4 * 0.011511367871045401 + 6 * 0.0088183423504233395;
+  const double penta15_volume =
+      2 * (3 * 0.017491552853448201 + 3 * 0.0183880767761814 + 0.031249999172157698) +
+      3 * 0.027986484565517101 + 3 * 0.029420922841890299 + 0.049999998675452302;
+  const double triangle_face =
+      3 * (155 - std::sqrt(15.0)) / 2400 + 3 * (155 + std::sqrt(15.0)) / 2400 + 0.112499997019768;
+  const struct {
+    const SolidCase& c;
+    double volume;
+  } cases[] = {{solids()[3], tetra10_volume}, {solids()[5], penta15_volume}};
+  for (const auto& k : cases) {
+    const SolidCase& c = k.c;
+    const int n = c.dofs(), nodes = c.node_count();
+    std::vector<double> X(n);
+    for (int m = 0; m < nodes; ++m)
+      for (int d = 0; d < 3; ++d) X[m + d * nodes] = c.nodes()[m][d];
+    const auto M = unpack(element_values(c, 2, X), n);
+    double sum = 0;
+    for (int q = 0; q < n; q += 3)
+      for (int p = 0; p < n; p += 3) sum += M[p + q * n];
+    EXPECT_NEAR(sum, k.volume, 1e-15) << c.name;
+
+    // Face 1 lies in the plane z = 0 with the outward normal -z.
+    ElementInput in = load_input(c);
+    in.flags[c.faces] = 1;
+    std::fill_n(in.input6.begin() + c.pressure_offset, 6, 1.0);
+    EXPECT_NEAR(resultant(element_values(c, 100, X, in))[2], -triangle_face, 1e-15) << c.name;
+  }
+}
+
 TEST(SolidLoads, FaceResultantsAreAreaTimesOutwardNormal) {
   const double s = 2; // reference element scaled by 2 and moved: areas x4
   const Vec3 traction = {1, -2, 3};
