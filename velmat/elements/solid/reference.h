@@ -304,6 +304,21 @@ template <int T, int L> constexpr Rule<T * L> prism(const Rule<T>& triangle, con
   return rule;
 }
 
+// Weights, shape-function values and their first `Dims` derivatives at the rule's points, into
+// the `weight`, `N` and `dN` members of a table.
+template <int Nodes, int Points, int Dims, class Tables>
+constexpr void fill_point_tables(Shape shape, const Rule<Points>& rule, Tables& tables) {
+  Dual N[Nodes] = {};
+  for (int k = 0; k < Points; ++k) {
+    tables.weight[k] = rule.w[k];
+    shape_functions(shape, rule.x[k], N);
+    for (int m = 0; m < Nodes; ++m) {
+      tables.N[k][m] = N[m].v;
+      for (int d = 0; d < Dims; ++d) tables.dN[k][m][d] = N[m].d[d];
+    }
+  }
+}
+
 // Shape-function tables of a volume element: at the rule's points and at its own nodes.
 template <int Nodes, int Points> struct VolumeTables {
   double weight[Points];
@@ -316,15 +331,8 @@ template <int Nodes, int Points> struct VolumeTables {
 template <int Nodes, int Points>
 constexpr VolumeTables<Nodes, Points> volume_tables(Shape shape, const Rule<Points>& rule) {
   VolumeTables<Nodes, Points> tables{};
+  fill_point_tables<Nodes, Points, 3>(shape, rule, tables);
   Dual N[Nodes] = {};
-  for (int k = 0; k < Points; ++k) {
-    tables.weight[k] = rule.w[k];
-    shape_functions(shape, rule.x[k], N);
-    for (int m = 0; m < Nodes; ++m) {
-      tables.N[k][m] = N[m].v;
-      for (int d = 0; d < 3; ++d) tables.dN[k][m][d] = N[m].d[d];
-    }
-  }
   for (int j = 0; j < Nodes; ++j) {
     const double x[3] = {node_position(shape, j, 0), node_position(shape, j, 1),
                          node_position(shape, j, 2)};
@@ -346,15 +354,7 @@ template <int Nodes, int Points> struct FaceTables {
 template <int Nodes, int Points>
 constexpr FaceTables<Nodes, Points> face_tables(Shape shape, const Rule<Points>& rule) {
   FaceTables<Nodes, Points> tables{};
-  Dual N[Nodes] = {};
-  for (int k = 0; k < Points; ++k) {
-    tables.weight[k] = rule.w[k];
-    shape_functions(shape, rule.x[k], N);
-    for (int m = 0; m < Nodes; ++m) {
-      tables.N[k][m] = N[m].v;
-      for (int d = 0; d < 2; ++d) tables.dN[k][m][d] = N[m].d[d];
-    }
-  }
+  fill_point_tables<Nodes, Points, 2>(shape, rule, tables);
   return tables;
 }
 
