@@ -4,14 +4,18 @@
 #include "common/host.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace mexkit {
 
 template <class T> class HostBuffer {
 public:
-  explicit HostBuffer(std::size_t count)
-      : data_(static_cast<T*>(mxCalloc(count ? count : 1, sizeof(T)))), size_(count) {
+  explicit HostBuffer(std::size_t count) : data_(nullptr), size_(count) {
+    // A byte count that does not fit is refused here: some hosts multiply without checking and
+    // would hand out a block smaller than asked for.
+    if (count > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
+    data_ = static_cast<T*>(mxCalloc(count ? count : 1, sizeof(T)));
     if (!data_) throw std::bad_alloc();
   }
   ~HostBuffer() { mxFree(data_); }

@@ -19,12 +19,18 @@
 %! assert (zelgrid ('anything'), '$Revision: 1.10 $  $Date: 2005/07/04 08:29:18 $');
 
 %!test
-%! % A misspelt command, or one in other letter case, is printed and fails.
-%! for name = {'asmsparce', 'MESHGRAPH', 'Initmissing'}
+%! % A misspelt command, or one in other letter case, is printed and fails; only the first 14
+%! % characters of a longer name are read, and printed.
+%! cases = {'asmsparce',                  'asmsparce'
+%!          'MESHGRAPH',                  'MESHGRAPH'
+%!          'Initmissing',                'Initmissing'
+%!          'matrixintegrat_',            'matrixintegrat'
+%!          'asmsparse_and_a_longer_tail', 'asmsparse_and_'};
+%! for k = 1:rows (cases)
 %!   msg = '';
-%!   out = evalc ('try, velmat (name{1}); catch err, msg = err.message; end');
+%!   out = evalc ('try, velmat (cases{k, 1}); catch err, msg = err.message; end');
 %!   assert (msg, 'velmat: Not a valid velmat call');
-%!   assert (strtrim (out), name{1});
+%!   assert (out, [cases{k, 2}, "\n"]);
 %! end
 
 %!error <Unknown command.> trivex ('CVS')

@@ -67,3 +67,12 @@
 %! out = evalc ('try, velmat (''asmsparse'', K, desc, [1 2; 3 4], map); catch err, msg = err.message; end');
 %! assert (msg, 'velmat: Non-existent matrix item!');
 %! assert (out, '2 (1,0) 3.000000');
+
+%!test
+%! % A starting capacity whose storage cannot be addressed fails the call and arms nothing.
+%! reset_registry ();
+%! msg = '';
+%! evalc ('try, velmat (''initmissing'', 2, 2^61); catch err, msg = err.message; end');
+%! assert (msg, 'velmat: Out of memory.');
+%! assert (! mislocked ('velmat'));
+%! reset_registry ();

@@ -15,10 +15,14 @@ namespace {
 // scan each column once per row.
 constexpr std::int32_t merge_limit = 128;
 
+// Positions are signed so that -1 can mark an absent entry whatever the host's index type (it
+// is unsigned on some hosts).
+using Position = std::int64_t;
+
 // First position of row r in column c, or -1. No order of the rows is assumed.
-inline mwIndex find_row(const mwIndex* ir, const mwIndex* jc, mwIndex c, mwIndex r) {
+inline Position find_row(const mwIndex* ir, const mwIndex* jc, Position c, Position r) {
   for (mwIndex p = jc[c]; p < jc[c + 1]; ++p)
-    if (ir[p] == r) return p;
+    if (static_cast<Position>(ir[p]) == r) return static_cast<Position>(p);
   return -1;
 }
 
@@ -40,24 +44,24 @@ std::int32_t sort_rows_by_dof(const std::int32_t* dof, std::int32_t n, std::int3
 
 // Positions in column c of the rows dof[order[0..k)], in one pass. Returns false, leaving
 // `position` incomplete, when the rows of the column do not strictly increase.
-bool merge_column(const mwIndex* ir, const mwIndex* jc, mwIndex c, const std::int32_t* dof,
-                  const std::int32_t* order, std::int32_t k, mwIndex* position) {
+bool merge_column(const mwIndex* ir, const mwIndex* jc, Position c, const std::int32_t* dof,
+                  const std::int32_t* order, std::int32_t k, Position* position) {
   std::int32_t t = 0;
-  mwIndex previous = -1;
+  Position previous = -1;
   for (mwIndex p = jc[c]; p < jc[c + 1]; ++p) {
-    const mwIndex row = ir[p];
+    const Position row = static_cast<Position>(ir[p]);
     if (row <= previous) return false;
     previous = row;
     for (; t < k && dof[order[t]] < row; ++t) position[order[t]] = -1;
-    for (; t < k && dof[order[t]] == row; ++t) position[order[t]] = p;
+    for (; t < k && dof[order[t]] == row; ++t) position[order[t]] = static_cast<Position>(p);
   }
   for (; t < k; ++t) position[order[t]] = -1;
   return true;
 }
 
-void column_positions(const mwIndex* ir, const mwIndex* jc, mwIndex c, const std::int32_t* dof,
+void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const std::int32_t* dof,
                       std::int32_t n, const std::int32_t* order, std::int32_t k,
-                      mwIndex* position) {
+                      Position* position) {
   if (merge_column(ir, jc, c, dof, order, k, position)) return;
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
@@ -83,7 +87,7 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
 
   std::int32_t order_store[merge_limit];
-  mwIndex position_store[merge_limit];
+  Position position_store[merge_limit];
   const bool merge = n <= merge_limit;
   const std::int32_t k = merge ? sort_rows_by_dof(dof, n, order_store) : 0;
   const std::int32_t* order = merge ? order_store : nullptr;
@@ -91,12 +95,12 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t c = dof[i];
     if (c < 0) continue;
-    mwIndex* position = position_store;
+    Position* position = position_store;
     if (merge) column_positions(k_ir, k_jc, c, dof, n, order, k, position);
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int32_t r = dof[j];
       if (skipped(r, c, lower)) continue;
-      const mwIndex p = merge ? position[j] : find_row(k_ir, k_jc, c, r);
+      const Position p = merge ? position[j] : find_row(k_ir, k_jc, c, r);
       if (!sparse_element) {
         const std::int32_t entry = map[j + static_cast<std::int64_t>(i) * n];
         const double v = values[entry - 1];
@@ -107,7 +111,7 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
         continue;
       }
       if (p < 0 && registry::mode() == 0) throw mexkit::Error("Non-existent matrix item!");
-      const mwIndex e = find_row(e_ir, e_jc, i, j);
+      const Position e = find_row(e_ir, e_jc, i, j);
       if (e < 0) continue;
       if (p >= 0)
         k_pr[p] += values[e];

@@ -6,6 +6,9 @@
 #include "common/error.h"
 #include "velmat/gateway/commands.h"
 
+#include <cstring>
+#include <string>
+
 namespace velmat {
 namespace {
 
@@ -33,9 +36,12 @@ void route(const mexkit::Call& call) {
     return;
   }
   const mxArray* first = call.prhs[0];
-  // The command buffer keeps the first 14 characters; a non-text input leaves it empty.
+  // The command buffer keeps the first 14 characters; a non-text input leaves it empty. Some
+  // hosts' bounded copy fills nothing when the text does not fit: a longer text is then copied
+  // whole and cut here.
   char buffer[15] = {0};
-  mxGetString(first, buffer, sizeof buffer);
+  if (mxGetString(first, buffer, sizeof buffer) != 0 && buffer[0] == '\0')
+    std::strncpy(buffer, mexkit::text_of(first).c_str(), sizeof buffer - 1);
   const double length = static_cast<double>(mxGetM(first)) * static_cast<double>(mxGetN(first));
 
   if (call.nrhs == 1 && std::string(buffer) == "cvs") {

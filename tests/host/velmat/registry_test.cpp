@@ -118,6 +118,21 @@ TEST_F(Registry, ModeOneReturnsEachCallsOwnEntries) {
   EXPECT_EQ(mexhost::lock_count(), 0);
 }
 
+TEST_F(Registry, SparseElementsRecordWhatTheyStoreEvenZero) {
+  // Off the diagonal the sparse element stores an explicit 0 at (0,1) and nothing at (1,0):
+  // the stored zero is recorded (a value list would skip it), the absent entry is not.
+  initmissing(2, 4);
+  auto name = make_string("asmsparse");
+  auto d = make_int32_column({2, 0, 0, 0, 1});
+  auto e = mexhost::make_sparse(2, 2, {0, 1, 3}, {0, 0, 1}, {5, 0, 7});
+  auto r = velmat(0, {name.get(), k_.get(), d.get(), e.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(k_.get()), (std::vector<double>{5, 7}));
+  r = getmissing();
+  EXPECT_EQ(r.printed, "miss: 1\n");
+  EXPECT_EQ(values(r.out(0)), (std::vector<double>{0, 1, 0}));
+}
+
 TEST_F(Registry, OtherModesReturnNothingFromGetmissing) {
   struct Case {
     double mode;
