@@ -146,7 +146,10 @@ Identification NopoReader::read_identification() {
   const std::int32_t little = as_int(
       static_cast<std::uint32_t>(first[0]) | static_cast<std::uint32_t>(first[1]) << 8 |
       static_cast<std::uint32_t>(first[2]) << 16 | static_cast<std::uint32_t>(first[3]) << 24);
-  id.big_endian = little > largest_little_endian_first_word;
+  // A negative length cannot start a little-endian file; it is the last byte (0x80 or more) of
+  // a big-endian length, unless that reading is negative too.
+  const std::int32_t reversed = as_int(__builtin_bswap32(static_cast<std::uint32_t>(little)));
+  id.big_endian = little > largest_little_endian_first_word || (little < 0 && reversed >= 0);
   swap_ = id.big_endian != machine_is_big_endian();
   id.first_word = as_int(load32(first, swap_));
   if (id.first_word < 0)

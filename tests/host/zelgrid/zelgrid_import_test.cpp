@@ -229,6 +229,22 @@ TEST(ZelgridImport, FirstWordAboveTenThousandMeansBigEndian) {
   expect_referenced_plane_outputs(import(folder.put("big10001", m), "2D"));
 }
 
+TEST(ZelgridImport, BigEndianFirstWordsThatReadNegativeLittleEndianAreBigEndian) {
+  // A big-endian length whose last byte is 0x80 or more reads as a negative little-endian int;
+  // no little-endian file can start that way, so such files are big-endian.
+  ScratchFolder folder;
+  Mesh m = referenced_plane_mesh();
+  m.big_endian = true;
+  for (std::size_t length : {128, 200, 255, 10111}) {
+    SCOPED_TRACE(length);
+    m.first_record.assign(length, 0);
+    auto r = import(folder.put("big", m), "2D", 4, "v");
+    expect_referenced_plane_outputs(r);
+    EXPECT_NE(r.printed.find("Offset de depart = " + std::to_string(length) + "\n"),
+              std::string::npos);
+  }
+}
+
 TEST(ZelgridImport, FewerOutputsAskedForGiveTheFirstOnes) {
   ScratchFolder folder;
   const std::string base = folder.put("refs", referenced_plane_mesh());
