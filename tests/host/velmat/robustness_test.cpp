@@ -1,0 +1,96 @@
+// Calls whose sizes ask for far more memory than their other inputs can use: each is refused
+// with a message naming the size, before anything is allocated or written, and leaves the
+// module's state as it was.
+#include "tests/host/velmat/solid_fixture.h"
+
+#include <limits>
+
+namespace {
+
+using namespace solid_test;
+
+mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
+  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
+}
+
+void expect_refused(const mexhost::CallResult& r, const std::string& message, const char* what) {
+  EXPECT_TRUE(r.failed) << what;
+  EXPECT_FALSE(r.escaped) << what;
+  EXPECT_EQ(r.error, message) << what;
+  EXPECT_TRUE(r.outputs.empty()) << what;
+}
+
+ElementInput hexa8_input(int kind) {
+  ElementInput in;
+  in.name = "hexa8";
+  in.kind = kind;
+  in.coords = geometry(solids()[1], 0.05);
+  in.rows = 8;
+  in.n = 24;
+  return in;
+}
+
+struct OutputCase {
+  const char* what;
+  ElementInput in;
+  const char* message;
+};
+
+TEST(VelmatRobustness, ElementOutputsLongerThanAnyElementWritesAreRefused) {
+  // An 8-node element writes at most the packed matrix of 48 degrees of freedom: 1176 values.
+  const char* too_long = " is more than an element of 8 nodes (the larger dimension of coords) "
+                         "can write: at most 1176 values";
+  std::vector<OutputCase> cases;
+  {
+    ElementInput in = hexa8_input(1);
+    in.length = std::numeric_limits<std::int32_t>::max();
+    cases.push_back({"point(1) at the int32 limit", in, "point(1) = 2147483647"});
+  }
+  {
+    ElementInput in = hexa8_input(1);
+    in.length = 1177;
+    cases.push_back({"one value past the limit", in, "point(1) = 1177"});
+  }
+  {
+    ElementInput in = hexa8_input(0);
+    in.n = 65535; // packed triangle 2147450880 values, just inside the int32 range
+    in.nlhs = 2;
+    cases.push_back(
+        {"default lengths from a huge n", in, "the length derived for point(1) = 2147450880"});
+  }
+  {
+    ElementInput in = hexa8_input(1);
+    in.length2 = 1000000000;
+    in.nlhs = 2;
+    cases.push_back({"second output", in, "point(2) = 1000000000"});
+  }
+  {
+    ElementInput in = hexa8_input(1);
+    in.name = "q4p"; // no routines: the output used to be created before the refusal
+    in.length = 1000000000;
+    cases.push_back({"element without routines", in, "point(1) = 1000000000"});
+  }
+  for (const OutputCase& c : cases) {
+    const auto out = run_element(c.in);
+    expect_refused(out.result, std::string(c.message) + too_long, c.what);
+    EXPECT_EQ(out.point[0], c.in.length) << c.what << ": point is not written";
+    EXPECT_EQ(out.integ[4], -1) << c.what << ": the kind slot is not written";
+  }
+}
+
+TEST(VelmatRobustness, ElementOutputsUpToTheLimitStillWork) {
+  ElementInput in = hexa8_input(1);
+  in.length = 1176;
+  const auto longest = run_element(in);
+  ASSERT_FALSE(longest.result.failed) << longest.result.error;
+  in.length = 0;
+  const auto exact = run_element(in);
+  ASSERT_FALSE(exact.result.failed) << exact.result.error;
+  ASSERT_EQ(longest.out1.size(), 1176u);
+  ASSERT_EQ(exact.out1.size(), 300u);
+  EXPECT_TRUE(std::equal(exact.out1.begin(), exact.out1.end(), longest.out1.begin()));
+  EXPECT_TRUE(
+      std::all_of(longest.out1.begin() + 300, longest.out1.end(), [](double v) { return v == 0; }));
+}
+
+} // namespace
