@@ -93,4 +93,24 @@ TEST(VelmatRobustness, ElementOutputsUpToTheLimitStillWork) {
       std::all_of(longest.out1.begin() + 300, longest.out1.end(), [](double v) { return v == 0; }));
 }
 
+TEST(VelmatRobustness, HugeStartingCapacityOfTheRegistryIsRefused) {
+  auto init = mexhost::make_string("initmissing");
+  auto mode = mexhost::make_scalar(2);
+  const char* tail = " entries is more than the registry sets aside at once (at most 16777216); "
+                     "it grows as entries arrive";
+  const struct {
+    double capacity;
+    const char* number;
+  } cases[] = {{16777217, "16777217"}, {2147483647, "2147483647"}, {1e15, "1000000000000000"}};
+  for (const auto& c : cases) {
+    auto capacity = mexhost::make_scalar(c.capacity);
+    auto r = velmat(0, {init.get(), mode.get(), capacity.get()});
+    expect_refused(r, std::string("initmissing: a starting capacity of ") + c.number + tail,
+                   c.number);
+    EXPECT_EQ(r.printed, "") << c.number;
+    EXPECT_EQ(mexhost::lock_count(), 0) << c.number;
+    EXPECT_EQ(mexhost::persistent_blocks(), 0u) << c.number;
+  }
+}
+
 } // namespace
