@@ -113,4 +113,48 @@ TEST(VelmatRobustness, HugeStartingCapacityOfTheRegistryIsRefused) {
   }
 }
 
+TEST(VelmatRobustness, HugeGraphOrdersAreRefused) {
+  auto mesh = mexhost::make_string("meshGraph");
+  auto dof = mexhost::make_string("dofGraph");
+  auto one = mexhost::make_scalar(1), two = mexhost::make_scalar(2);
+  auto zero = mexhost::make_int32_column({0}), single = mexhost::make_int32_column({1});
+  auto pair = mexhost::make_int32_column({2});
+  auto connectivity = mexhost::make_int32_column({0, 1});
+  auto graph = mexhost::make_sparse(2, 2, {0, 2, 4}, {0, 1, 0, 1}, {1, 1, 1, 1});
+  auto slots = mexhost::make_int32_column({1, 1});
+  auto starts = mexhost::make_int32_column({0, 1});
+  auto dofs = mexhost::make_int32_column({0, 1});
+  const struct {
+    double order;
+    const char* number;
+  } orders[] = {{16777217, "16777217"}, {1e8, "100000000"}, {2147483647, "2147483647"}};
+  for (const auto& o : orders) {
+    auto order = mexhost::make_scalar(o.order);
+    auto r = velmat(1, {mesh.get(), order.get(), one.get(), two.get(), zero.get(), single.get(),
+                        pair.get(), connectivity.get()});
+    expect_refused(r,
+                   std::string("meshGraph: the number of nodes is ") + o.number +
+                       ", more than the 2 entries of the connectivity and than 16777216: the "
+                       "result would be almost all empty columns",
+                   o.number);
+    r = velmat(1, {dof.get(), graph.get(), order.get(), slots.get(), starts.get(), dofs.get()});
+    expect_refused(r,
+                   std::string("dofGraph: the number of DOFs is ") + o.number +
+                       ", more than the 2 entries of the DOF numbers and than 16777216: the "
+                       "result would be almost all empty columns",
+                   o.number);
+  }
+  // Orders above the node and DOF numbers used stay accepted: the extra columns are empty.
+  auto thousand = mexhost::make_scalar(1000);
+  auto r = velmat(1, {mesh.get(), thousand.get(), one.get(), two.get(), zero.get(), single.get(),
+                      pair.get(), connectivity.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(mxGetN(r.out(0)), 1000);
+  EXPECT_EQ(mxGetJc(r.out(0))[1000], 4);
+  r = velmat(1, {dof.get(), graph.get(), thousand.get(), slots.get(), starts.get(), dofs.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(mxGetN(r.out(0)), 1000);
+  EXPECT_EQ(mxGetJc(r.out(0))[1000], 4);
+}
+
 } // namespace
