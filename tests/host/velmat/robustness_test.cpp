@@ -157,4 +157,34 @@ TEST(VelmatRobustness, HugeGraphOrdersAreRefused) {
   EXPECT_EQ(mxGetJc(r.out(0))[1000], 4);
 }
 
+TEST(VelmatRobustness, GroupsWhoseElementsListNoNodesCostNothing) {
+  // The first group claims 2^31-1 elements far outside the connectivity but lists no node of
+  // them; only the second group (one element on nodes 0 and 2) contributes.
+  auto mesh = mexhost::make_string("meshGraph");
+  auto nodes = mexhost::make_scalar(3), groups = mexhost::make_scalar(2);
+  const struct {
+    const char* what;
+    double stride;
+  } cases[] = {{"stride 2", 2}, {"stride 0 for the empty group's sake", 0}};
+  for (const auto& c : cases) {
+    auto stride = mexhost::make_scalar(c.stride);
+    auto first = mexhost::make_int32_column({225, 0});
+    auto count = mexhost::make_int32_column({std::numeric_limits<std::int32_t>::max(), 1});
+    auto npe = mexhost::make_int32_column({0, c.stride > 0 ? 2 : 0});
+    auto connectivity = mexhost::make_int32_column({0, 2});
+    auto r = velmat(1, {mesh.get(), nodes.get(), groups.get(), stride.get(), first.get(),
+                        count.get(), npe.get(), connectivity.get()});
+    ASSERT_FALSE(r.failed) << c.what << ": " << r.error;
+    const mxArray* g = r.out(0);
+    const std::vector<mwIndex> jc(mxGetJc(g), mxGetJc(g) + 4);
+    const std::vector<mwIndex> ir(mxGetIr(g), mxGetIr(g) + jc[3]);
+    if (c.stride > 0) {
+      EXPECT_EQ(jc, (std::vector<mwIndex>{0, 2, 2, 4})) << c.what;
+      EXPECT_EQ(ir, (std::vector<mwIndex>{0, 2, 0, 2})) << c.what;
+    } else {
+      EXPECT_EQ(jc, (std::vector<mwIndex>{0, 0, 0, 0})) << c.what;
+    }
+  }
+}
+
 } // namespace
