@@ -170,8 +170,8 @@ ArrayPtr decode_struct(Reader& r, int module, int depth) {
   for (int f = 0; f < count; ++f) {
     const std::string field = in::field_names[r.byte() % in::field_name_count];
     ArrayPtr value = decode_argument(r, module, depth + 1, nullptr, nullptr);
-    const bool repeated = std::any_of(fields.begin(), fields.end(),
-                                      [&](const auto& p) { return p.first == field; });
+    const bool repeated =
+        std::any_of(fields.begin(), fields.end(), [&](const auto& p) { return p.first == field; });
     if (!repeated) fields.emplace_back(field, std::move(value));
   }
   return mexhost::make_struct(std::move(fields));
@@ -180,13 +180,14 @@ ArrayPtr decode_struct(Reader& r, int module, int depth) {
 ArrayPtr decode_cell(Reader& r, int module, int depth) {
   const mwSize m = r.byte() % 3, n = r.byte() % 3;
   std::vector<ArrayPtr> cells;
-  for (mwSize k = 0; k < m * n; ++k) cells.push_back(decode_argument(r, module, depth + 1, nullptr, nullptr));
+  for (mwSize k = 0; k < m * n; ++k)
+    cells.push_back(decode_argument(r, module, depth + 1, nullptr, nullptr));
   return mexhost::make_cell(m, n, std::move(cells));
 }
 
 // Decodes one argument. A "same" tag at the top level (where `earlier` lists the inputs decoded
-// so far) sets *same to one of them and returns null; inside a struct or cell, and past the nesting depth, containers and "same"
-// decode as an empty double.
+// so far) sets *same to one of them and returns null; inside a struct or cell, and past the nesting
+// depth, containers and "same" decode as an empty double.
 ArrayPtr decode_argument(Reader& r, int module, int depth,
                          const std::vector<const mxArray*>* earlier, const mxArray** same) {
   const std::uint8_t tag = r.byte() % in::tag_count;
@@ -238,11 +239,30 @@ const Module modules[in::module_count] = {
   std::abort();
 }
 
+// One line per input: class, size and the first values.
+void describe(const mxArray* a) {
+  std::fprintf(stderr, "  %s%s %lldx%lld:", mxGetClassName(a), mxIsSparse(a) ? " sparse" : "",
+               static_cast<long long>(mxGetM(a)), static_cast<long long>(mxGetN(a)));
+  const mwSize n =
+      std::min<mwSize>(mxIsSparse(a) ? mxGetJc(a)[mxGetN(a)] : mxGetNumberOfElements(a), 12);
+  if (mxIsChar(a))
+    std::fprintf(stderr, " '%s'", mexhost::text(a).c_str());
+  else if (mxIsInt32(a))
+    for (mwSize k = 0; k < n; ++k)
+      std::fprintf(stderr, " %d", static_cast<const std::int32_t*>(mxGetData(a))[k]);
+  else if (mxIsDouble(a))
+    for (mwSize k = 0; k < n; ++k) std::fprintf(stderr, " %g", mxGetPr(a)[k]);
+  std::fprintf(stderr, "\n");
+}
+
 void run_call(mexhost::MexFunction gateway, int nlhs, const std::vector<const mxArray*>& inputs,
               const char* name) {
+  // GATEWAY_FUZZ_TRACE=1 prints each call and how it ended, to check what the seeds reach.
+  const bool trace = std::getenv("GATEWAY_FUZZ_TRACE") != nullptr;
+  if (trace)
+    for (const mxArray* a : inputs) describe(a);
   mexhost::CallResult r = mexhost::call(gateway, nlhs, inputs, name);
-  // GATEWAY_FUZZ_TRACE=1 prints how each call ended, to check what the seeds reach.
-  if (std::getenv("GATEWAY_FUZZ_TRACE"))
+  if (trace)
     std::fprintf(stderr, "%s(%zu inputs): %s %s\n", name, inputs.size(),
                  r.failed ? "failed:" : "ok", r.error.c_str());
   if (r.escaped) finding("exception left the gateway", r.error);
@@ -270,7 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (registry & in::arm_registry) {
       ArrayPtr init = mexhost::make_string("initmissing");
-      ArrayPtr mode = mexhost::make_scalar(registry & 3), capacity = mexhost::make_scalar(registry >> 3);
+      ArrayPtr mode = mexhost::make_scalar(registry & 3),
+               capacity = mexhost::make_scalar(registry >> 3);
       run_call(velmat::gateway, 0, {init.get(), mode.get(), capacity.get()}, "velmat");
     }
     run_call(modules[module].gateway, nlhs, inputs, modules[module].name);
@@ -285,7 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run_call(velmat::gateway, 1, {get.get()}, "velmat");
   }
   if (mexhost::persistent_blocks() != 0)
-    finding("persistent blocks left after getmissing", std::to_string(mexhost::persistent_blocks()));
+    finding("persistent blocks left after getmissing",
+            std::to_string(mexhost::persistent_blocks()));
   if (mexhost::lock_count() != 0)
     finding("module still locked after getmissing", std::to_string(mexhost::lock_count()));
   if (mexhost::live_blocks() != blocks)
