@@ -22,3 +22,8 @@
 
 %!error <meshGraph: the number of nodes is 100000000, more than the 2 entries of the connectivity and than 16777216> velmat('meshGraph', 1e8, 1, 2, int32(0), int32(1), int32(2), int32([0 1]))
 %!error <dofGraph: the number of DOFs is 2147483647, more than the 2 entries of the DOF numbers and than 16777216> velmat('dofGraph', sparse(ones(2)), 2147483647, int32([1 1]), int32([0 1]), int32([0 1]))
+
+%!test
+%! % a group that lists no node of its elements is passed over, however many elements it claims
+%! g = velmat('meshGraph', 3, 2, 2, int32([225 0]), int32([2147483647 1]), int32([0 2]), int32([0 2]));
+%! assert(full(g), [1 0 1; 0 0 0; 1 0 1]);
