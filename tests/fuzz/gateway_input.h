@@ -55,9 +55,9 @@ enum Tag : std::uint8_t {
 enum Mode : std::uint8_t { palette_bytes = 0, raw_bytes = 1, palette_fill = 2, mode_count = 3 };
 
 constexpr const char* velmat_names[] = {
-    "hexa8",     "tetra4",    "penta6",     "tetra10",    "hexa20",    "penta15",
+    "hexa8",     "tetra4",    "penta6",      "tetra10",    "hexa20",    "penta15",
     "cvs",       "asmsparse", "initmissing", "getmissing", "fillvalue", "asm_full",
-    "insertval", "meshGraph", "dofGraph",   "q4p",        "q9a",       "q5p"};
+    "insertval", "meshGraph", "dofGraph",    "q4p",        "q9a",       "q5p"};
 constexpr const char* trivex_names[] = {"ismex", "cvs", "subscvs", "epsl", "diag"};
 constexpr const char* stepra_names[] = {"cvs", "lininterp", "storelaststep", "newmarkinterp"};
 
@@ -80,8 +80,8 @@ inline const char* const* names_of(int module, std::size_t& count) {
 }
 
 // Double and int32 first: the classes most commands read.
-constexpr mxClassID classes[] = {mxDOUBLE_CLASS, mxINT32_CLASS,  mxSINGLE_CLASS, mxINT8_CLASS,
-                                 mxUINT8_CLASS,  mxINT16_CLASS,  mxUINT16_CLASS, mxUINT32_CLASS,
+constexpr mxClassID classes[] = {mxDOUBLE_CLASS, mxINT32_CLASS,  mxSINGLE_CLASS,  mxINT8_CLASS,
+                                 mxUINT8_CLASS,  mxINT16_CLASS,  mxUINT16_CLASS,  mxUINT32_CLASS,
                                  mxINT64_CLASS,  mxUINT64_CLASS, mxLOGICAL_CLASS, mxCHAR_CLASS};
 constexpr std::size_t class_count = sizeof classes / sizeof classes[0];
 

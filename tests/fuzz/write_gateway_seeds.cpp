@@ -111,8 +111,8 @@ struct Solid {
   int face_data; // length of input 6
 };
 
-const Solid solids[] = {{"tetra4", 4, 4, 48},    {"hexa8", 8, 6, 96},   {"penta6", 6, 5, 80},
-                        {"tetra10", 10, 4, 96},  {"hexa20", 20, 6, 192}, {"penta15", 15, 5, 160}};
+const Solid solids[] = {{"tetra4", 4, 4, 48},   {"hexa8", 8, 6, 96},    {"penta6", 6, 5, 80},
+                        {"tetra10", 10, 4, 96}, {"hexa20", 20, 6, 192}, {"penta15", 15, 5, 160}};
 
 // Node coordinates, one row per node: the corners of the unit cube, tetrahedron or wedge, then
 // points between consecutive corners for the mid-edge nodes.
@@ -155,10 +155,10 @@ std::vector<std::pair<std::string, Bytes>> element_seeds() {
     seeds.push_back({base + "_both", call(in::velmat, 2,
                                           {name(in::velmat, s.name), point(0, 0, 0, 0), integ_iso,
                                            props_iso, coords})});
-    seeds.push_back({base + "_stiffness_nine_constants",
-                     call(in::velmat, 1,
-                          {name(in::velmat, s.name), point(0, 0, 1, 0), integ_nine, props_nine,
-                           coords})});
+    seeds.push_back(
+        {base + "_stiffness_nine_constants",
+         call(in::velmat, 1,
+              {name(in::velmat, s.name), point(0, 0, 1, 0), integ_nine, props_nine, coords})});
     seeds.push_back({base + "_mass", call(in::velmat, 1,
                                           {name(in::velmat, s.name), point(0, 0, 2, 0), integ_iso,
                                            props_iso, coords})});
@@ -167,22 +167,21 @@ std::vector<std::pair<std::string, Bytes>> element_seeds() {
                                              integ_iso, props_iso, coords})});
     std::vector<double> face(s.face_data, 1.0), forces(n, 2.0);
     seeds.push_back({base + "_load", call(in::velmat, 1,
-                                          {name(in::velmat, s.name), point(0, 0, 100, 1),
-                                           integ_iso, props_iso, coords, column(face),
-                                           column(forces)})});
-    seeds.push_back({base + "_stresses", call(in::velmat, 1,
-                                              {name(in::velmat, s.name), point(6 * s.nodes, 0, 200, 0),
-                                               integ_iso, props_iso, coords, column(face),
-                                               column(forces)})});
+                                          {name(in::velmat, s.name), point(0, 0, 100, 1), integ_iso,
+                                           props_iso, coords, column(face), column(forces)})});
+    seeds.push_back(
+        {base + "_stresses", call(in::velmat, 1,
+                                  {name(in::velmat, s.name), point(6 * s.nodes, 0, 200, 0),
+                                   integ_iso, props_iso, coords, column(face), column(forces)})});
   }
   // An element without routines, and the two load refusals named in the messages.
   const Bytes point = int32s({0, 0, 0, 0, 100, 0, 0, 0, 0});
   const Bytes integ = int32s({0, 0, 8, 0, 0, 0, 3, 2});
   for (const char* e : {"q4p", "q9a", "q5p"})
-    seeds.push_back({std::string("velmat_") + e + "_load",
-                     call(in::velmat, 1,
-                          {name(in::velmat, e), point, integ, column({1, 1, 1, 1}),
-                           doubles(4, 3, {})})});
+    seeds.push_back(
+        {std::string("velmat_") + e + "_load",
+         call(in::velmat, 1,
+              {name(in::velmat, e), point, integ, column({1, 1, 1, 1}), doubles(4, 3, {})})});
   return seeds;
 }
 
@@ -225,22 +224,19 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
       {"velmat_getmissing", call(v, 1, {name(v, "getmissing")})},
       {"velmat_fillvalue_sparse", call(v, 0, {name(v, "fillvalue"), full_pattern(3), scalar(0)})},
       {"velmat_fillvalue_full", call(v, 0, {name(v, "fillvalue"), doubles(2, 3, {}), scalar(5)})},
-      {"velmat_asm_full",
-       call(v, 0,
-            {name(v, "asm_full"), column({0, 0, 0, 0}), int32s({0, 3, -1, 3}),
-             column({1, 2, 3, 4})})},
-      {"velmat_insertval",
-       call(v, 0,
-            {name(v, "insertval"), column({0, 0, 0, 0, 0}), scalar(1), column({1, 2, 3}),
-             scalar(0), scalar(3)})},
-      {"velmat_insertval_shared",
-       call(v, 0, {name(v, "insertval"), column({1, 2, 3, 4, 5}), scalar(1), same(1), scalar(0),
-                   scalar(3)})},
+      {"velmat_asm_full", call(v, 0,
+                               {name(v, "asm_full"), column({0, 0, 0, 0}), int32s({0, 3, -1, 3}),
+                                column({1, 2, 3, 4})})},
+      {"velmat_insertval", call(v, 0,
+                                {name(v, "insertval"), column({0, 0, 0, 0, 0}), scalar(1),
+                                 column({1, 2, 3}), scalar(0), scalar(3)})},
+      {"velmat_insertval_shared", call(v, 0,
+                                       {name(v, "insertval"), column({1, 2, 3, 4, 5}), scalar(1),
+                                        same(1), scalar(0), scalar(3)})},
       {"velmat_meshGraph",
        call(v, 1,
-            {name(v, "meshGraph"), scalar(5), scalar(2), scalar(4), int32s({0, 2}),
-             int32s({2, 1}), int32s({4, 3}),
-             int32s({0, 1, 2, 3, 1, 2, 4, -1, 2, 3, 4, -1})})},
+            {name(v, "meshGraph"), scalar(5), scalar(2), scalar(4), int32s({0, 2}), int32s({2, 1}),
+             int32s({4, 3}), int32s({0, 1, 2, 3, 1, 2, 4, -1, 2, 3, 4, -1})})},
       {"velmat_dofGraph",
        call(v, 1,
             {name(v, "dofGraph"), sparse(4, 4, {{0, 1}, {0, 1, 2}, {1, 2, 3}, {2, 3}}), scalar(8),
@@ -265,14 +261,12 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
        call(s, 1,
             {name(s, "lininterp"), doubles(3, 3, {0, 1, 2, 10, 20, 30, 5, 6, 7}),
              column({-0.5, 0.5, 1.5, 2.5}), column({1, 0, 0})})},
-      {"stepra_lininterp_index",
-       call(s, 1,
-            {name(s, "lininterp"), column({0, 1, 2, 4}), doubles(1, 3, {3, 0.2, 1.7}),
-             column({0, 0, 0})})},
-      {"stepra_storelaststep",
-       call(s, 0,
-            {name(s, "storelaststep"), doubles(3, 3, {}), column({1, 2, 3}), column({4, 5, 6}),
-             column({7, 8, 9})})},
+      {"stepra_lininterp_index", call(s, 1,
+                                      {name(s, "lininterp"), column({0, 1, 2, 4}),
+                                       doubles(1, 3, {3, 0.2, 1.7}), column({0, 0, 0})})},
+      {"stepra_storelaststep", call(s, 0,
+                                    {name(s, "storelaststep"), doubles(3, 3, {}), column({1, 2, 3}),
+                                     column({4, 5, 6}), column({7, 8, 9})})},
       {"stepra_newmarkinterp",
        call(s, 0,
             {name(s, "newmarkinterp"),
