@@ -73,6 +73,8 @@
 %! reset_registry ();
 %! msg = '';
 %! evalc ('try, velmat (''initmissing'', 2, 2^61); catch err, msg = err.message; end');
-%! assert (msg, 'velmat: Out of memory.');
+%! assert (msg, ['velmat: initmissing: a starting capacity of 2305843009213693952 entries is ' ...
+%!               'more than the registry sets aside at once (at most 16777216); it grows as ' ...
+%!               'entries arrive']);
 %! assert (! mislocked ('velmat'));
 %! reset_registry ();

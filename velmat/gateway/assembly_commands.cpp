@@ -96,6 +96,12 @@ void initmissing(const Call& call) {
   const std::int64_t mode = mexkit::first_integer(call.input(2, "mode"), "initmissing: the mode");
   const std::int64_t capacity =
       mexkit::first_integer(call.input(3, "starting capacity"), "initmissing: the capacity");
+  // The storage grows by doubling as entries arrive, so a large start only reserves memory that
+  // may never be used; one beyond the limit is refused before anything is allocated.
+  if (capacity > registry::max_starting_capacity)
+    fail("initmissing: a starting capacity of %lld entries is more than the registry sets aside "
+         "at once (at most %lld); it grows as entries arrive",
+         static_cast<long long>(capacity), static_cast<long long>(registry::max_starting_capacity));
   registry::arm(mode, capacity);
 }
 

@@ -22,4 +22,14 @@ std::int64_t check_size(std::int64_t value, const char* what) {
   return value;
 }
 
+void check_result_order(std::int64_t size, std::int64_t entries, const char* what,
+                        const char* array) {
+  const std::int64_t floor = std::int64_t(1) << 24;
+  if (size > floor && size > entries)
+    mexkit::fail("%s is %lld, more than the %lld entries of %s and than %lld: the result would be "
+                 "almost all empty columns",
+                 what, static_cast<long long>(size), static_cast<long long>(entries), array,
+                 static_cast<long long>(floor));
+}
+
 } // namespace velmat

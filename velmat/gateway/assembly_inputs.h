@@ -17,4 +17,11 @@ mexkit::View<const std::int32_t> raw_int32(const mxArray* a, const char* what);
 // strides that are compared with 32-bit node and DOF numbers.
 std::int64_t check_size(std::int64_t value, const char* what);
 
+// Fails when `size`, the order of a square result (named `what`), exceeds both a floor of 2^24
+// and `entries`, the number of values in `array`, the input whose numbers index the result:
+// such a result would be nearly all empty columns, and its column starts alone would take
+// gigabytes.
+void check_result_order(std::int64_t size, std::int64_t entries, const char* what,
+                        const char* array);
+
 } // namespace velmat

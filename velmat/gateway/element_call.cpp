@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "velmat/elements/dispatch.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmat {
@@ -25,15 +26,32 @@ struct OutputLengths {
   bool derived_second;
 };
 
+// Degrees of freedom per node of the richest elements (plates and shells).
+constexpr std::int64_t max_node_dofs = 6;
+
 std::int64_t checked_length(std::int64_t length, const char* what) {
   if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
     mexkit::fail("%s = %lld is not a valid output length", what, static_cast<long long>(length));
   return length;
 }
 
+// No element of `nodes` nodes writes more than the packed matrix of six degrees of freedom per
+// node; a longer output would only be a large block of zeros, so it is refused before it is
+// created.
+void check_plausible(std::int64_t length, const char* what, std::int64_t nodes) {
+  const std::int64_t dofs = max_node_dofs * nodes;
+  const std::int64_t most = dofs * (dofs + 1) / 2;
+  if (length > most)
+    mexkit::fail("%s = %lld is more than an element of %lld nodes (the larger dimension of coords) "
+                 "can write: at most %lld values",
+                 what, static_cast<long long>(length), static_cast<long long>(nodes),
+                 static_cast<long long>(most));
+}
+
 // Lengths given by point(1) and point(2); point(1) = 0 asks for the default of the call kind:
 // the packed n-by-n triangle for matrices (both outputs for kind 0), n values for a load.
-OutputLengths output_lengths(const ElementArrays& a, const elements::Blocks& blocks, bool two) {
+OutputLengths output_lengths(const ElementArrays& a, const elements::Blocks& blocks, bool two,
+                             std::int64_t nodes) {
   OutputLengths lengths{a.point[0], a.point[1], false, false};
   const std::int32_t kind = a.point[4];
   if (lengths.first == 0) {
@@ -54,6 +72,11 @@ OutputLengths output_lengths(const ElementArrays& a, const elements::Blocks& blo
   }
   checked_length(lengths.first, "point(1)");
   if (two || lengths.derived_second) checked_length(lengths.second, "point(2)");
+  check_plausible(lengths.first,
+                  lengths.derived_first ? "the length derived for point(1)" : "point(1)", nodes);
+  if (two)
+    check_plausible(lengths.second,
+                    lengths.derived_second ? "the length derived for point(2)" : "point(2)", nodes);
   return lengths;
 }
 
@@ -89,7 +112,9 @@ void element_matrix_call(const mexkit::Call& call, const char* name) {
   // Everything is checked against the lengths the outputs will have before any write.
   const elements::Blocks blocks = elements::block_offsets(a);
   const bool two_outputs = call.nlhs >= 2;
-  const OutputLengths lengths = output_lengths(a, blocks, two_outputs);
+  const std::int64_t nodes =
+      static_cast<std::int64_t>(std::max(mxGetM(call.prhs[4]), mxGetN(call.prhs[4])));
+  const OutputLengths lengths = output_lengths(a, blocks, two_outputs, nodes);
   a.output1 = {nullptr, lengths.first};
   a.output2 = two_outputs ? mexkit::View<double>{nullptr, lengths.second} : a.output1;
   const std::int32_t kind = a.point[4];

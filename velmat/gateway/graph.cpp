@@ -11,9 +11,12 @@ namespace velmat {
 namespace {
 
 // Calls visit(entry offset of the element, its node count, node) for every non-negative node
-// entry of the mesh, in group, element, entry order.
+// entry of the mesh, in group, element, entry order. A group whose elements list no nodes is
+// passed over whole: its element range was not checked against the connectivity and may be of
+// any length.
 template <class Visit> void for_each_entry(const MeshGroups& mesh, Visit visit) {
   for (std::int64_t g = 0; g < mesh.group_count; ++g) {
+    if (mesh.nodes[g] <= 0) continue;
     const std::int64_t end = std::int64_t(mesh.first[g]) + mesh.count[g];
     for (std::int64_t e = mesh.first[g]; e < end; ++e)
       for (std::int32_t t = 0; t < mesh.nodes[g]; ++t) {

@@ -95,6 +95,8 @@ void mesh_graph(const Call& call) {
   auto npe = per_entry(call, 7, "number of nodes per element of each group", groups, "groups");
   auto connectivity = raw_int32(call.input(8, "connectivity"), "meshGraph: the connectivity");
 
+  check_result_order(nodes, connectivity.size, "meshGraph: the number of nodes",
+                     "the connectivity");
   const MeshGroups mesh{first.data, count.data, npe.data, groups, stride, connectivity.data};
   check_groups(mesh, connectivity.size, nodes);
   MeshGraph graph(mesh, nodes);
@@ -116,6 +118,7 @@ void dof_graph(const Call& call) {
   auto start = per_entry(call, 5, "start of each node's slots", node_count, "nodes");
   auto dofs = raw_int32(call.input(6, "DOF numbers"), "dofGraph: the DOF numbers");
 
+  check_result_order(dof_count, dofs.size, "dofGraph: the number of DOFs", "the DOF numbers");
   const NodeDofs slots{count.data, start.data, dofs.data};
   check_slots(slots, node_count, dofs.size, dof_count);
   DofGraph graph(mxGetIr(node_graph), mxGetJc(node_graph), node_count, slots, dof_count);

@@ -16,6 +16,9 @@ std::int64_t mode();
 // Appends one entry (0-based global row and column, value), doubling the storage when full.
 void record(std::int32_t row, std::int32_t column, double value);
 
+// Largest starting capacity "initmissing" accepts (12 bytes per entry: 192 MB).
+constexpr std::int64_t max_starting_capacity = std::int64_t(1) << 24;
+
 // "initmissing": discards any earlier registry and starts an empty one.
 void arm(std::int64_t mode, std::int64_t capacity);
 

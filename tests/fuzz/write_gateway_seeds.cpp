@@ -1,0 +1,305 @@
+// Writes the seed corpus of the gateway fuzz target: one well-formed call of every command of
+// velmat, trivex and stepra (every solid and call kind of the element-matrix call), encoded as
+// gateway_input.h describes, so that mutation starts from calls that reach the kernels.
+// Usage: gateway_fuzz_seeds <folder>.
+#include "tests/fuzz/gateway_input.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace in = gateway_input;
+using Bytes = std::vector<std::uint8_t>;
+
+void append(Bytes& out, const Bytes& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
+template <class T> void append_raw(Bytes& out, const T& value) {
+  std::uint8_t b[sizeof(T)];
+  std::memcpy(b, &value, sizeof(T));
+  out.insert(out.end(), b, b + sizeof(T));
+}
+
+Bytes name(int module, const char* text) {
+  std::size_t count;
+  const char* const* names = in::names_of(module, count);
+  for (std::size_t k = 0; k < count; ++k)
+    if (std::strcmp(names[k], text) == 0) return {in::name, static_cast<std::uint8_t>(k)};
+  std::fprintf(stderr, "no name %s\n", text);
+  std::abort();
+}
+
+Bytes text(const std::string& s) {
+  Bytes out{in::text, static_cast<std::uint8_t>(s.size())};
+  out.insert(out.end(), s.begin(), s.end());
+  return out;
+}
+
+Bytes doubles(int m, int n, const std::vector<double>& values) {
+  Bytes out{in::dense, 0, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+            in::raw_bytes};
+  for (int k = 0; k < m * n; ++k) append_raw(out, k < int(values.size()) ? values[k] : 0.0);
+  return out;
+}
+
+Bytes column(const std::vector<double>& values) {
+  return doubles(static_cast<int>(values.size()), 1, values);
+}
+
+Bytes scalar(double v) {
+  return doubles(1, 1, {v});
+}
+
+Bytes int32s(const std::vector<std::int32_t>& values) {
+  Bytes out{in::dense, 1, static_cast<std::uint8_t>(values.size()), 1, in::raw_bytes};
+  for (std::int32_t v : values) append_raw(out, v);
+  return out;
+}
+
+// Sparse m-by-n matrix with the given rows per column; every stored value is 1 (or `value`,
+// a palette byte).
+Bytes sparse(int m, int n, const std::vector<std::vector<int>>& rows, int spare = 0,
+             std::uint8_t value = 1) {
+  Bytes out{in::sparse, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+            static_cast<std::uint8_t>(spare)};
+  for (int c = 0; c < n; ++c) {
+    out.push_back(static_cast<std::uint8_t>(rows[c].size()));
+    for (int r : rows[c]) out.push_back(static_cast<std::uint8_t>(r));
+    for (std::size_t k = 0; k < rows[c].size(); ++k) out.push_back(value);
+  }
+  return out;
+}
+
+Bytes full_pattern(int n) {
+  std::vector<std::vector<int>> rows(n);
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) rows[c].push_back(r);
+  return sparse(n, n, rows);
+}
+
+Bytes structure(const std::vector<std::pair<const char*, Bytes>>& fields) {
+  Bytes out{in::structure, static_cast<std::uint8_t>(fields.size())};
+  for (const auto& f : fields) {
+    std::uint8_t k = 0;
+    while (std::strcmp(in::field_names[k], f.first) != 0) ++k;
+    out.push_back(k);
+    append(out, f.second);
+  }
+  return out;
+}
+
+Bytes same(int index) {
+  return {in::same, static_cast<std::uint8_t>(index)};
+}
+
+Bytes call(int module, int nlhs, const std::vector<Bytes>& args, std::uint8_t registry = 0) {
+  Bytes out{static_cast<std::uint8_t>(module), static_cast<std::uint8_t>(nlhs),
+            static_cast<std::uint8_t>(args.size()), registry};
+  for (const Bytes& a : args) append(out, a);
+  return out;
+}
+
+struct Solid {
+  const char* name;
+  int nodes;
+  int faces;
+  int face_data; // length of input 6
+};
+
+const Solid solids[] = {{"tetra4", 4, 4, 48},   {"hexa8", 8, 6, 96},    {"penta6", 6, 5, 80},
+                        {"tetra10", 10, 4, 96}, {"hexa20", 20, 6, 192}, {"penta15", 15, 5, 160}};
+
+// Node coordinates, one row per node: the corners of the unit cube, tetrahedron or wedge, then
+// points between consecutive corners for the mid-edge nodes.
+std::vector<double> coordinates(const Solid& s) {
+  std::vector<std::vector<double>> corners;
+  if (s.faces == 4)
+    corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  else if (s.faces == 5)
+    corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+  else
+    corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+               {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  std::vector<std::vector<double>> nodes = corners;
+  for (std::size_t k = 0; nodes.size() < static_cast<std::size_t>(s.nodes); ++k) {
+    const auto& a = corners[k % corners.size()];
+    const auto& b = corners[(k + 1) % corners.size()];
+    nodes.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
+  }
+  std::vector<double> columns;
+  for (int d = 0; d < 3; ++d)
+    for (const auto& p : nodes) columns.push_back(p[d]);
+  return columns;
+}
+
+std::vector<std::pair<std::string, Bytes>> element_seeds() {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (const Solid& s : solids) {
+    const int n = 3 * s.nodes, packed = n * (n + 1) / 2;
+    const Bytes coords = doubles(s.nodes, 3, coordinates(s));
+    const Bytes integ_iso = int32s({0, 0, n, 0, 0, 0, 0, 2});
+    const Bytes integ_nine = int32s({0, 0, n, 0, 0, 0, 0, 1});
+    const Bytes props_iso = column({7800, 2, 2.1e11, 0.3});
+    const Bytes props_nine = column({7800, 2, 10, 3, 10, 3, 3, 10, 4, 4, 4});
+    auto point = [&](int first, int second, int kind, int flag) {
+      std::vector<std::int32_t> p = {first, second, 0, 0, kind, 0, 0, 0};
+      for (int f = 0; f < 2 * s.faces; ++f) p.push_back(flag);
+      return int32s(p);
+    };
+    const std::string base = std::string("velmat_") + s.name;
+    seeds.push_back({base + "_both", call(in::velmat, 2,
+                                          {name(in::velmat, s.name), point(0, 0, 0, 0), integ_iso,
+                                           props_iso, coords})});
+    seeds.push_back(
+        {base + "_stiffness_nine_constants",
+         call(in::velmat, 1,
+              {name(in::velmat, s.name), point(0, 0, 1, 0), integ_nine, props_nine, coords})});
+    seeds.push_back({base + "_mass", call(in::velmat, 1,
+                                          {name(in::velmat, s.name), point(0, 0, 2, 0), integ_iso,
+                                           props_iso, coords})});
+    seeds.push_back({base + "_scaled", call(in::velmat, 1,
+                                            {name(in::velmat, s.name), point(packed, 0, 4, 0),
+                                             integ_iso, props_iso, coords})});
+    std::vector<double> face(s.face_data, 1.0), forces(n, 2.0);
+    seeds.push_back({base + "_load", call(in::velmat, 1,
+                                          {name(in::velmat, s.name), point(0, 0, 100, 1), integ_iso,
+                                           props_iso, coords, column(face), column(forces)})});
+    seeds.push_back(
+        {base + "_stresses", call(in::velmat, 1,
+                                  {name(in::velmat, s.name), point(6 * s.nodes, 0, 200, 0),
+                                   integ_iso, props_iso, coords, column(face), column(forces)})});
+  }
+  // An element without routines, and the two load refusals named in the messages.
+  const Bytes point = int32s({0, 0, 0, 0, 100, 0, 0, 0, 0});
+  const Bytes integ = int32s({0, 0, 8, 0, 0, 0, 3, 2});
+  for (const char* e : {"q4p", "q9a", "q5p"})
+    seeds.push_back(
+        {std::string("velmat_") + e + "_load",
+         call(in::velmat, 1,
+              {name(in::velmat, e), point, integ, column({1, 1, 1, 1}), doubles(4, 3, {})})});
+  return seeds;
+}
+
+std::vector<std::pair<std::string, Bytes>> command_seeds() {
+  const int v = in::velmat, t = in::trivex, s = in::stepra;
+  std::vector<std::pair<std::string, Bytes>> seeds = {
+      {"velmat_version", call(v, 1, {})},
+      {"velmat_cvs", call(v, 1, {name(v, "cvs")})},
+      {"velmat_unknown_command", call(v, 1, {text("matrixintegration")})},
+      // 2-by-2 packed element into a 3-by-3 matrix, through the 1-based map.
+      {"velmat_asmsparse_packed",
+       call(v, 1,
+            {name(v, "asmsparse"), full_pattern(3), int32s({2, 1, 0, 0, 2}), column({1, 2, 3}),
+             int32s({1, 2, 2, 3})})},
+      {"velmat_asmsparse_lower",
+       call(v, 1,
+            {name(v, "asmsparse"), sparse(3, 3, {{0, 1, 2}, {1, 2}, {2}}),
+             int32s({3, 0, 1, 0, 1, 2}), column({1, 2, 3, 2, 4, 5, 3, 5, 6}),
+             int32s({1, 2, 3, 4, 5, 6, 7, 8, 9})})},
+      {"velmat_asmsparse_sparse_element",
+       call(v, 1,
+            {name(v, "asmsparse"), full_pattern(4), int32s({2, 0, 0, 3, -1}), full_pattern(2)})},
+      // Missing entries: refused, returned by a mode-1 registry, recorded by a mode-2 registry
+      // that grows from a capacity of 1.
+      {"velmat_asmsparse_missing",
+       call(v, 1,
+            {name(v, "asmsparse"), sparse(3, 3, {{0}, {1}, {2}}, 2), int32s({2, 0, 0, 0, 2}),
+             column({1, 2, 2, 3}), int32s({1, 2, 3, 4})})},
+      {"velmat_asmsparse_missing_mode1",
+       call(v, 1,
+            {name(v, "asmsparse"), sparse(3, 3, {{0}, {1}, {2}}), int32s({2, 0, 0, 0, 2}),
+             column({1, 2, 2, 3}), int32s({1, 2, 3, 4})},
+            in::registry_byte(1, 0))},
+      {"velmat_asmsparse_sparse_missing_mode2",
+       call(v, 1,
+            {name(v, "asmsparse"), sparse(3, 3, {{0}, {1}, {2}}), int32s({3, 0, 0, 0, 1, 2}),
+             full_pattern(3)},
+            in::registry_byte(2, 1))},
+      {"velmat_initmissing", call(v, 0, {name(v, "initmissing"), scalar(2), scalar(4)})},
+      {"velmat_getmissing", call(v, 1, {name(v, "getmissing")})},
+      {"velmat_fillvalue_sparse", call(v, 0, {name(v, "fillvalue"), full_pattern(3), scalar(0)})},
+      {"velmat_fillvalue_full", call(v, 0, {name(v, "fillvalue"), doubles(2, 3, {}), scalar(5)})},
+      {"velmat_asm_full", call(v, 0,
+                               {name(v, "asm_full"), column({0, 0, 0, 0}), int32s({0, 3, -1, 3}),
+                                column({1, 2, 3, 4})})},
+      {"velmat_insertval", call(v, 0,
+                                {name(v, "insertval"), column({0, 0, 0, 0, 0}), scalar(1),
+                                 column({1, 2, 3}), scalar(0), scalar(3)})},
+      {"velmat_insertval_shared", call(v, 0,
+                                       {name(v, "insertval"), column({1, 2, 3, 4, 5}), scalar(1),
+                                        same(1), scalar(0), scalar(3)})},
+      {"velmat_meshGraph",
+       call(v, 1,
+            {name(v, "meshGraph"), scalar(5), scalar(2), scalar(4), int32s({0, 2}), int32s({2, 1}),
+             int32s({4, 3}), int32s({0, 1, 2, 3, 1, 2, 4, -1, 2, 3, 4, -1})})},
+      {"velmat_dofGraph",
+       call(v, 1,
+            {name(v, "dofGraph"), sparse(4, 4, {{0, 1}, {0, 1, 2}, {1, 2, 3}, {2, 3}}), scalar(8),
+             int32s({2, 2, 2, 2}), int32s({0, 2, 4, 6}), int32s({0, 1, 2, 3, 4, 5, 6, 7})})},
+      {"velmat_dofGraph_repeated_dof",
+       call(v, 1,
+            {name(v, "dofGraph"), full_pattern(2), scalar(3), int32s({2, 2}), int32s({0, 2}),
+             int32s({0, 1, 1, 2})})},
+
+      {"trivex_version", call(t, 1, {})},
+      {"trivex_ismex", call(t, 1, {name(t, "ismex")})},
+      {"trivex_cvs", call(t, 1, {name(t, "cvs")})},
+      {"trivex_subscvs", call(t, 1, {name(t, "subscvs")})},
+      {"trivex_epsl_read", call(t, 1, {name(t, "epsl")})},
+      {"trivex_epsl_store", call(t, 0, {name(t, "epsl"), scalar(1e-9)})},
+      {"trivex_diag_store", call(t, 0, {name(t, "diag"), scalar(2)})},
+      {"trivex_unknown", call(t, 1, {text("CVS")})},
+
+      {"stepra_version", call(s, 1, {})},
+      {"stepra_cvs", call(s, 1, {name(s, "cvs")})},
+      {"stepra_lininterp",
+       call(s, 1,
+            {name(s, "lininterp"), doubles(3, 3, {0, 1, 2, 10, 20, 30, 5, 6, 7}),
+             column({-0.5, 0.5, 1.5, 2.5}), column({1, 0, 0})})},
+      {"stepra_lininterp_index", call(s, 1,
+                                      {name(s, "lininterp"), column({0, 1, 2, 4}),
+                                       doubles(1, 3, {3, 0.2, 1.7}), column({0, 0, 0})})},
+      {"stepra_storelaststep", call(s, 0,
+                                    {name(s, "storelaststep"), doubles(3, 3, {}), column({1, 2, 3}),
+                                     column({4, 5, 6}), column({7, 8, 9})})},
+      {"stepra_newmarkinterp",
+       call(s, 0,
+            {name(s, "newmarkinterp"),
+             structure({{"cur", doubles(1, 2, {0, 0})},
+                        {"data", column({0.1, 0.2, 0.5, 2})},
+                        {"OutInd", int32s({1, 3})},
+                        {"def", doubles(2, 4, {})}}),
+             scalar(0.25), doubles(0, 0, {}), doubles(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+             column({1, 1, 1}), scalar(0), scalar(1)})},
+      {"stepra_unknown", call(s, 1, {text("interp")})},
+  };
+  return seeds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  auto seeds = element_seeds();
+  for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
+  for (const auto& seed : seeds) {
+    const std::string path = folder + "/" + seed.first;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(seed.second.data(), 1, seed.second.size(), f) != seed.second.size()) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      if (f) std::fclose(f);
+      return 1;
+    }
+    std::fclose(f);
+  }
+  return 0;
+}
