@@ -62,6 +62,9 @@ std::size_t MeshGraph::count_incidences() {
 
 template <class Visit> void MeshGraph::neighbours(std::int64_t a, Visit visit) {
   for (mwIndex k = incidence_start_[a]; k < incidence_start_[a + 1]; ++k) {
+    // A node listed several times in one element has that element several times in a row in
+    // its incidence list; the repeats add no neighbour, so they are passed over.
+    if (k > incidence_start_[a] && incidence_[k] == incidence_[k - 1]) continue;
     const std::int32_t* element = mesh_.connectivity + incidence_[k];
     for (std::int32_t t = 0; t < incidence_nodes_[k]; ++t) {
       const std::int32_t b = element[t];

@@ -187,4 +187,24 @@ TEST(VelmatRobustness, GroupsWhoseElementsListNoNodesCostNothing) {
   }
 }
 
+TEST(VelmatRobustness, ANodeRepeatedThroughOneElementCostsOneVisit) {
+  // One element lists node 1 at 200000 of its entries and node 0 once, in two groups over the
+  // same element: each listing of node 1 used to walk the whole element again (4e10 steps).
+  const std::int32_t entries = 200000;
+  std::vector<std::int32_t> connectivity(entries, 1);
+  connectivity[entries / 2] = 0;
+  auto mesh = mexhost::make_string("meshGraph");
+  auto nodes = mexhost::make_scalar(2), groups = mexhost::make_scalar(2);
+  auto stride = mexhost::make_scalar(entries);
+  auto first = mexhost::make_int32_column({0, 0}), count = mexhost::make_int32_column({1, 1});
+  auto npe = mexhost::make_int32_column({entries, entries});
+  auto conn = mexhost::make_int32_column(connectivity);
+  auto r = velmat(1, {mesh.get(), nodes.get(), groups.get(), stride.get(), first.get(), count.get(),
+                      npe.get(), conn.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  const mxArray* g = r.out(0);
+  EXPECT_EQ(std::vector<mwIndex>(mxGetJc(g), mxGetJc(g) + 3), (std::vector<mwIndex>{0, 2, 4}));
+  EXPECT_EQ(std::vector<mwIndex>(mxGetIr(g), mxGetIr(g) + 4), (std::vector<mwIndex>{0, 1, 0, 1}));
+}
+
 } // namespace
