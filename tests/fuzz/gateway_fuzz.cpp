@@ -88,32 +88,16 @@ void store(void* block, std::size_t k, mxClassID cls, double v) {
   }
 }
 
-std::size_t element_size(mxClassID cls) {
-  switch (cls) {
-  case mxDOUBLE_CLASS:
-  case mxINT64_CLASS:
-  case mxUINT64_CLASS:
-    return 8;
-  case mxSINGLE_CLASS:
-  case mxINT32_CLASS:
-  case mxUINT32_CLASS:
-    return 4;
-  case mxINT16_CLASS:
-  case mxUINT16_CLASS:
-    return 2;
-  default:
-    return 1;
-  }
-}
-
-void fill_values(Reader& r, void* block, std::int64_t count, mxClassID cls, std::uint8_t mode) {
+// `width` is the byte size of one element of the block.
+void fill_values(Reader& r, void* block, std::int64_t count, mxClassID cls, std::size_t width,
+                 std::uint8_t mode) {
   const std::size_t n = static_cast<std::size_t>(count);
   switch (mode % in::mode_count) {
   case in::palette_bytes:
     for (std::size_t k = 0; k < n; ++k) store(block, k, cls, in::palette_value(r.byte()));
     break;
   case in::raw_bytes:
-    r.bytes(block, n * element_size(cls));
+    r.bytes(block, n * width);
     break;
   default: {
     const double v = in::palette_value(r.byte());
@@ -133,7 +117,7 @@ ArrayPtr decode_dense(Reader& r) {
   mwSize m, n;
   dimensions(r, m, n);
   ArrayPtr a = mexhost::make_numeric(m, n, cls);
-  fill_values(r, mxGetData(a.get()), m * n, cls, r.byte());
+  fill_values(r, mxGetData(a.get()), m * n, cls, mxGetElementSize(a.get()), r.byte());
   return a;
 }
 
@@ -142,8 +126,8 @@ ArrayPtr decode_complex(Reader& r) {
   dimensions(r, m, n);
   ArrayPtr a = mexhost::make_complex(m, n, {}, {});
   const std::uint8_t mode = r.byte();
-  fill_values(r, mxGetPr(a.get()), m * n, mxDOUBLE_CLASS, mode);
-  fill_values(r, mxGetPi(a.get()), m * n, mxDOUBLE_CLASS, mode);
+  fill_values(r, mxGetPr(a.get()), m * n, mxDOUBLE_CLASS, sizeof(double), mode);
+  fill_values(r, mxGetPi(a.get()), m * n, mxDOUBLE_CLASS, sizeof(double), mode);
   return a;
 }
 
