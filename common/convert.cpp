@@ -39,9 +39,7 @@ View<double> double_data(const mxArray* a, const char* what) {
 View<double> raw_doubles(const mxArray* a) {
   if (mxIsSparse(a)) return {mxGetPr(a), static_cast<std::int64_t>(mxGetNzmax(a))};
   if (!(mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a))) return {nullptr, 0};
-  std::int64_t bytes = static_cast<std::int64_t>(mxGetNumberOfElements(a)) *
-                       static_cast<std::int64_t>(mxGetElementSize(a));
-  return {static_cast<double*>(mxGetData(a)), bytes / static_cast<std::int64_t>(sizeof(double))};
+  return storage_as<double>(a);
 }
 
 View<std::int32_t> int32_data(const mxArray* a, const char* what) {

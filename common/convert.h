@@ -30,6 +30,13 @@ View<double> double_data(const mxArray* a, const char* what);
 // The data of any numeric array read as doubles, as the host hands it out: the view covers
 // only the whole doubles that fit in the array's storage.
 View<double> raw_doubles(const mxArray* a);
+// The data of a full array read as values of type T: the view covers the whole T values that
+// fit in its storage (element count times element size).
+template <class T> View<T> storage_as(const mxArray* a) {
+  const std::int64_t bytes = static_cast<std::int64_t>(mxGetNumberOfElements(a)) *
+                             static_cast<std::int64_t>(mxGetElementSize(a));
+  return {static_cast<T*>(mxGetData(a)), bytes / static_cast<std::int64_t>(sizeof(T))};
+}
 // int32 array.
 View<std::int32_t> int32_data(const mxArray* a, const char* what);
 

@@ -10,10 +10,7 @@ namespace velmat {
 mexkit::View<const std::int32_t> raw_int32(const mxArray* a, const char* what) {
   if (mxIsSparse(a) || !(mxIsNumeric(a) || mxIsLogical(a)))
     mexkit::fail("%s must be a full numeric array of 32-bit integers", what);
-  const std::int64_t bytes = static_cast<std::int64_t>(mxGetNumberOfElements(a)) *
-                             static_cast<std::int64_t>(mxGetElementSize(a));
-  return {static_cast<const std::int32_t*>(mxGetData(a)),
-          bytes / static_cast<std::int64_t>(sizeof(std::int32_t))};
+  return mexkit::storage_as<const std::int32_t>(a);
 }
 
 std::int64_t check_size(std::int64_t value, const char* what) {
