@@ -6,7 +6,7 @@
 //
 // Usage: bench_assembly [elements per side] [--no-octave]
 #include "mexhost/harness.h"
-#include "velmat/gateway/asm_element.h"
+#include "velmat/assembly/asm_element.h"
 #include "velmat/gateway/gateway.h"
 
 #include <algorithm>

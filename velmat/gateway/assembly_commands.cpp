@@ -5,9 +5,9 @@
 
 #include "common/convert.h"
 #include "common/error.h"
-#include "velmat/gateway/asm_element.h"
+#include "velmat/assembly/asm_element.h"
 #include "velmat/gateway/assembly_inputs.h"
-#include "velmat/gateway/registry.h"
+#include "velmat/assembly/registry.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "common/convert.h"
 #include "common/error.h"
 #include "velmat/gateway/assembly_inputs.h"
-#include "velmat/gateway/graph.h"
+#include "velmat/assembly/graph.h"
 
 #include <algorithm>
 #include <string>

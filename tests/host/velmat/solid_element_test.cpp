@@ -4,6 +4,7 @@
 #include "tests/host/velmat/solid_fixture.h"
 
 #include "velmat/elements/solid/solid_element.h"
+#include "velmat/materials/elasticity.h"
 
 #include <algorithm>
 
@@ -120,10 +121,10 @@ TEST(SolidTables, FaceRulesCoverTheirReferenceFaces) {
 TEST(SolidTables, IsotropicElasticityVector) {
   double D[9];
   const double e_nu0[2] = {7, 0};
-  vs::elasticity_vector(2, e_nu0, D);
+  velmat::elasticity::elasticity_vector(2, e_nu0, D);
   EXPECT_EQ(std::vector<double>(D, D + 9), (std::vector<double>{7, 0, 7, 0, 0, 7, 3.5, 3.5, 3.5}));
   const double given[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  vs::elasticity_vector(5, given, D);
+  velmat::elasticity::elasticity_vector(5, given, D);
   EXPECT_EQ(std::vector<double>(D, D + 9), std::vector<double>(given, given + 9));
 }
 

@@ -48,18 +48,6 @@ struct SolidElement {
 
 extern const SolidElement tetra4, hexa8, penta6, tetra10, hexa20, penta15;
 
-// Law selector of the isotropic law (E and Poisson's ratio); any other value gives the nine
-// constants directly.
-constexpr std::int32_t isotropic_law = 2;
-// Number of property values the stiffness and stress routines read for a law selector.
-inline int elastic_values(std::int32_t law) {
-  return law == isotropic_law ? 2 : 9;
-}
-
-// The nine-value elasticity vector D1..D9 (C11, C12, C22, C13, C23, C33 and the shear moduli of
-// gamma_xy, gamma_yz, gamma_zx) from E and nu (isotropic law) or copied from `elastic`.
-void elasticity_vector(std::int32_t law, const double* elastic, double D[9]);
-
 // Jacobian determinant at one point, from coordinates stored column by column (x of every node,
 // then y, then z) and the reference derivatives dN[node][3] at that point. When P is not null it
 // receives det * dN/dx, det * dN/dy, det * dN/dz of node m at P[m * node_stride + 0..2].

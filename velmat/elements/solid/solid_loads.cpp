@@ -1,20 +1,13 @@
 // Load vector (nodal volume forces, face tractions and pressures) and nodal stresses of the 3D
 // solids, shared by all six elements through their descriptions.
 #include "velmat/elements/solid/solid_element.h"
+#include "velmat/materials/elasticity.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velmat {
 namespace solid {
-namespace {
-
-// Work storage for the life of the module (not re-entrant), rewritten by every call.
-double node_products[max_nodes * 3];
-double face_coords[max_face_nodes][3];
-
-} // namespace
-
 void load(const SolidElement& e, const double* coords, const double* volume_forces,
           const double* face_data, const std::int32_t* flags, double* out) {
   const int nodes = e.nodes;
@@ -42,6 +35,7 @@ void load(const SolidElement& e, const double* coords, const double* volume_forc
     const int* list = e.face_nodes + face * e.face_slot;
     const double* traction = face_data + 3 * e.face_slot * face;
     const double* pressure = face_data + e.pressure_offset + e.face_slot * face;
+    double face_coords[max_face_nodes][3];
     for (int m = 0; m < rule.nodes; ++m)
       for (int d = 0; d < 3; ++d) face_coords[m][d] = coords[list[m] + d * nodes];
 
@@ -95,7 +89,8 @@ void stress(const SolidElement& e, const double* coords, const double* elastic, 
             const double* displacements, double* out) {
   const int nodes = e.nodes;
   double D[9];
-  elasticity_vector(law, elastic, D);
+  elasticity::elasticity_vector(law, elastic, D);
+  double node_products[max_nodes * 3];
   for (int j = 0; j < nodes; ++j) {
     const double det = geometric_step(nodes, coords, e.node_dN + 3 * nodes * j, node_products, 3);
     double s[6] = {0, 0, 0, 0, 0, 0};

@@ -1,7 +1,8 @@
 // Stiffness and consistent mass of the 3D solids: one integration loop for all six elements,
-// driven by the element description, plus the geometric step and the elasticity vector that
-// the load and stress routines share.
+// driven by the element description, plus the geometric step that the load and stress
+// routines share.
 #include "velmat/elements/solid/solid_element.h"
+#include "velmat/materials/elasticity.h"
 
 #include <algorithm>
 
@@ -9,32 +10,12 @@ namespace velmat {
 namespace solid {
 namespace {
 
-// Work storage for the life of the module, rewritten by every call (the element routines are
-// not re-entrant). Derivative products are stored node by node, [node][point][3], so that the
-// pair loop of the stiffness reads two contiguous runs.
-double point_factor[max_points];
-double products[max_nodes * max_points * 3];
-double scaled_products[max_nodes * max_points * 3];
-
 // Position (from 0) of entry (p, q), p <= q, of a packed upper triangle, numbered from 0.
 inline std::int64_t packed(std::int64_t p, std::int64_t q) {
   return p + q * (q + 1) / 2;
 }
 
 } // namespace
-
-void elasticity_vector(std::int32_t law, const double* elastic, double D[9]) {
-  if (law != isotropic_law) {
-    std::copy(elastic, elastic + 9, D);
-    return;
-  }
-  const double E = elastic[0], nu = elastic[1];
-  const double mu = E / (2 * (1 + nu));
-  const double lambda = E * nu / ((1 + nu) * (1 - 2 * nu));
-  D[0] = D[2] = D[5] = lambda + 2 * mu;
-  D[1] = D[3] = D[4] = lambda;
-  D[6] = D[7] = D[8] = mu;
-}
 
 double geometric_step(int nodes, const double* coords, const double* dN, double* P,
                       int node_stride) {
@@ -78,6 +59,10 @@ double geometric_step(int nodes, const double* coords, const double* dN, double*
 // G_ab of the (a, b) plane.
 void stiffness(const SolidElement& e, const double* coords, const double* elastic, std::int32_t law,
                double* out) {
+  // Derivative products, node by node ([node][point][3]) so that the pair loop reads two
+  // contiguous runs; on the stack, so the routine is reentrant.
+  double products[max_nodes * max_points * 3];
+  double scaled_products[max_nodes * max_points * 3];
   const int nodes = e.nodes, points = e.points, stride = 3 * points;
   for (int k = 0; k < points; ++k) {
     const double det =
@@ -90,7 +75,7 @@ void stiffness(const SolidElement& e, const double* coords, const double* elasti
       }
   }
   double D[9];
-  elasticity_vector(law, elastic, D);
+  elasticity::elasticity_vector(law, elastic, D);
   const double d1 = D[0], d2 = D[1], d3 = D[2], d4 = D[3], d5 = D[4], d6 = D[5];
   const double d7 = D[6], d8 = D[7], d9 = D[8];
 
@@ -128,6 +113,7 @@ void stiffness(const SolidElement& e, const double* coords, const double* elasti
 void mass(const SolidElement& e, const double* coords, double density, double* out) {
   const int nodes = e.nodes, points = e.points;
   std::fill(out, out + e.packed_size(), 0.0);
+  double point_factor[max_points];
   for (int k = 0; k < points; ++k)
     point_factor[k] =
         geometric_step(nodes, coords, e.dN + 3 * nodes * k, nullptr, 0) * density * e.weight[k];

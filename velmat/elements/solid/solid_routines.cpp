@@ -2,6 +2,7 @@
 // the element's description and the parts of the caller's arrays to the common kernels.
 #include "velmat/elements/families.h"
 #include "velmat/elements/solid/solid_element.h"
+#include "velmat/materials/elasticity.h"
 
 #include "common/error.h"
 
@@ -27,7 +28,7 @@ void require_coords(const SolidElement& e, const ElementArrays& a) {
 std::int32_t require_law(const ElementArrays& a, const Blocks& blocks, const char* purpose) {
   require_entries(a, "integ", blocks.b + 7, 1, a.integ.size, purpose);
   const std::int32_t law = a.integ[blocks.b + 7];
-  require_entries(a, "props", blocks.c + 2, solid::elastic_values(law), a.props.size, purpose);
+  require_entries(a, "props", blocks.c + 2, elasticity::elastic_values(law), a.props.size, purpose);
   return law;
 }
 

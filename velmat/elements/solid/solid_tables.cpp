@@ -1,6 +1,6 @@
 // The six solid element descriptions: integration rules, shape-function tables (evaluated at
-// compile time from the closed forms in reference.h) and face lists with their face rules.
-#include "velmat/elements/solid/reference.h"
+// compile time from the shared reference cells) and face lists with their face rules.
+#include "velmat/elements/reference/rules.h"
 #include "velmat/elements/solid/solid_element.h"
 
 namespace velmat {

@@ -1,7 +1,7 @@
 // Two-pass builders of the node graph and the DOF graph. A node's column is gathered from the
 // elements that list it (its incidence list), distinct neighbours being found with one marker
 // per node, so counting and filling visit exactly the same entries.
-#include "velmat/gateway/graph.h"
+#include "velmat/assembly/graph.h"
 
 #include "common/error.h"
 

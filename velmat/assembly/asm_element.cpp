@@ -3,10 +3,10 @@
 // global rows finds them all; any other column is scanned once per row, first match winning,
 // which is what the merge gives when rows cannot repeat. The additions then run in the fixed
 // loop order (element column outer, element row inner), so results do not depend on the path.
-#include "velmat/gateway/asm_element.h"
+#include "velmat/assembly/asm_element.h"
 
 #include "common/error.h"
-#include "velmat/gateway/registry.h"
+#include "velmat/assembly/registry.h"
 
 namespace velmat {
 namespace {

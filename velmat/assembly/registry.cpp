@@ -2,7 +2,7 @@
 // made persistent; the registry holds a single mexLock from the moment it owns storage (or is
 // armed) until it is released, so the module cannot be unloaded while the state matters and can
 // always be unloaded after "getmissing".
-#include "velmat/gateway/registry.h"
+#include "velmat/assembly/registry.h"
 
 #include "common/host_buffer.h"
 
