@@ -3,7 +3,7 @@
 # configures and builds the project in build/. Sourced by demo.sh and test.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 PACKAGES=(g++ cmake ninja-build googletest libgtest-dev octave liboctave-dev libopenblas-dev
           clang libclang-rt-14-dev)
