@@ -1,7 +1,9 @@
 // Buffered sequential reading of a file or of a block of memory.
 #include "zelgrid/byte_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,16 +14,64 @@ namespace {
 // Large enough that a mesh of millions of elements costs a few hundred reads.
 constexpr std::size_t buffer_bytes = std::size_t(1) << 20;
 
+PathKind kind_of(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return PathKind::regular;
+  if (S_ISDIR(info.st_mode)) return PathKind::folder;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return PathKind::device;
+  if (S_ISFIFO(info.st_mode)) return PathKind::named_pipe;
+  if (S_ISSOCK(info.st_mode)) return PathKind::socket;
+  return PathKind::other;
+}
+
 } // namespace
+
+const char* path_kind_name(PathKind kind) {
+  switch (kind) {
+  case PathKind::regular:
+    return "regular file";
+  case PathKind::missing:
+    return "missing file";
+  case PathKind::folder:
+    return "folder";
+  case PathKind::device:
+    return "device";
+  case PathKind::named_pipe:
+    return "named pipe";
+  case PathKind::socket:
+    return "socket";
+  case PathKind::other:
+    break;
+  }
+  return "special file";
+}
 
 ByteSource::ByteSource(const std::uint8_t* data, std::size_t size)
     : memory_(data ? data : reinterpret_cast<const std::uint8_t*>("")), size_(size) {}
 
-ByteSource::ByteSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-  if (!file_) return;
+ByteSource::ByteSource(const std::string& path) {
+  // The path is examined before it is opened, and opened without blocking, so that neither a
+  // named pipe nor one put in the file's place between the two steps can hold the call.
   struct stat info;
-  if (fstat(fileno(file_.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
-    file_.reset(); // a directory or a device holds no mesh
+  if (stat(path.c_str(), &info) != 0) {
+    kind_ = PathKind::missing;
+    return;
+  }
+  kind_ = kind_of(info);
+  if (kind_ != PathKind::regular) return;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    kind_ = PathKind::missing;
+    return;
+  }
+  kind_ = fstat(fd, &info) == 0 ? kind_of(info) : PathKind::missing;
+  if (kind_ != PathKind::regular) {
+    ::close(fd);
+    return;
+  }
+  file_.reset(fdopen(fd, "rb"));
+  if (!file_) {
+    ::close(fd);
+    kind_ = PathKind::missing;
     return;
   }
   size_ = static_cast<std::uint64_t>(info.st_size);

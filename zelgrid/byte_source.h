@@ -11,14 +11,24 @@
 
 namespace zelgrid {
 
+// What a path names, as far as reading a mesh from it is concerned. Only a regular file is
+// opened: a named pipe would block the session until a writer came, and a folder or a device
+// holds no mesh.
+enum class PathKind { regular, missing, folder, device, named_pipe, socket, other };
+
+// Description of a kind that is not read ("folder", "device", ...), for messages.
+const char* path_kind_name(PathKind kind);
+
 class ByteSource {
 public:
   // Bytes held by the caller; they must outlive the source.
   ByteSource(const std::uint8_t* data, std::size_t size);
-  // Opens `path` for binary reading; is_open() tells whether that worked.
+  // Opens `path` for binary reading when it names a regular file, without ever waiting on it;
+  // is_open() tells whether that worked and path_kind() what the path named.
   explicit ByteSource(const std::string& path);
 
   bool is_open() const { return file_ != nullptr || memory_ != nullptr; }
+  PathKind path_kind() const { return kind_; }
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }
   std::uint64_t remaining() const { return size_ - position_; }
@@ -46,6 +56,7 @@ private:
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   bool read_error_ = false;
+  PathKind kind_ = PathKind::regular;
 };
 
 } // namespace zelgrid

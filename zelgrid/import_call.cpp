@@ -15,28 +15,57 @@ namespace {
 using mexkit::fail;
 
 // Copies a char row vector as the host's string copy does, with `extra` characters of room.
-std::string copy_text(const mxArray* a, std::size_t extra) {
-  const std::size_t length = static_cast<std::size_t>(mxGetNumberOfElements(a)) + extra + 1;
+// A text holding a NUL character is refused: the copy would end there and name another file or
+// problem.
+std::string copy_text(const mxArray* a, std::size_t extra, const char* has_nul) {
+  const std::size_t count = static_cast<std::size_t>(mxGetNumberOfElements(a));
+  const std::size_t length = count + extra + 1;
   char* buffer = static_cast<char*>(mxCalloc(length, 1));
   if (!buffer) throw mexkit::Error("Not enough space.");
   mxGetString(a, buffer, static_cast<mwSize>(length));
   std::string text(buffer);
   mxFree(buffer);
+  if (text.size() < count) throw mexkit::Error(has_nul);
   return text;
 }
 
-// copy_text, with an allocation failure reported as the copy's own message.
-std::string copy_argument(const mxArray* a, std::size_t extra) {
+// The messages about one text argument, in the order of its checks.
+struct TextArgument {
+  const char* not_text;
+  const char* not_row;
+  const char* has_nul;
+};
+
+const TextArgument base_argument = {
+    "First argument <nopofile basename> must be a string.",
+    "First argument <nopofile basename> must be a row vector.",
+    "First argument <nopofile basename> must not contain a NUL character."};
+const TextArgument problem_argument = {
+    "Second argument <problem> must be a string.",
+    "Second argument <problem> must be a row vector.",
+    "Second argument <problem> must not contain a NUL character."};
+const TextArgument option_argument = {
+    "Optional third argument should be a string.",
+    "Optional third argument should be a row vector.",
+    "Optional third argument should not contain a NUL character."};
+
+// Checks a text argument and copies it; an allocation failure is the copy's own message.
+std::string text_argument(const mxArray* a, const TextArgument& messages, std::size_t extra) {
+  if (!mxIsChar(a)) throw mexkit::Error(messages.not_text);
+  if (mxGetM(a) != 1) throw mexkit::Error(messages.not_row);
   try {
-    return copy_text(a, extra);
+    return copy_text(a, extra, messages.has_nul);
   } catch (const std::bad_alloc&) {
     throw mexkit::Error("Not enough space.");
   }
 }
 
-void check_text_row(const mxArray* a, const char* not_text, const char* not_row) {
-  if (!mxIsChar(a)) throw mexkit::Error(not_text);
-  if (mxGetM(a) != 1) throw mexkit::Error(not_row);
+// Only a regular file is opened; anything else the name reaches is refused by its kind.
+void refuse_unopened(const std::string& file_name, PathKind kind) {
+  if (kind == PathKind::missing || kind == PathKind::regular)
+    fail("%s: No such file.", file_name.c_str());
+  fail("%s is a %s, not a mesh file; zelgrid reads regular files only.", file_name.c_str(),
+       path_kind_name(kind));
 }
 
 std::string problem_list_message() {
@@ -48,26 +77,15 @@ std::string problem_list_message() {
 } // namespace
 
 void import_call(const mexkit::Call& call) {
-  const mxArray* base = call.prhs[0];
-  check_text_row(base, "First argument <nopofile basename> must be a string.",
-                 "First argument <nopofile basename> must be a row vector.");
-  const std::string file_name = copy_argument(base, 5) + ".nopo";
+  const std::string file_name = text_argument(call.prhs[0], base_argument, 5) + ".nopo";
   ByteSource source(file_name);
-  if (!source.is_open()) fail("%s: No such file.", file_name.c_str());
+  if (!source.is_open()) refuse_unopened(file_name, source.path_kind());
 
-  const mxArray* problem_arg = call.prhs[1];
-  check_text_row(problem_arg, "Second argument <problem> must be a string.",
-                 "Second argument <problem> must be a row vector.");
-  const int problem = find_problem(copy_argument(problem_arg, 0).c_str());
+  const int problem = find_problem(text_argument(call.prhs[1], problem_argument, 0).c_str());
   if (problem < 0) throw mexkit::Error(problem_list_message());
 
   bool trace = false;
-  if (call.nrhs == 3) {
-    const mxArray* option = call.prhs[2];
-    check_text_row(option, "Optional third argument should be a string.",
-                   "Optional third argument should be a row vector.");
-    trace = copy_argument(option, 0)[0] == 'v';
-  }
+  if (call.nrhs == 3) trace = text_argument(call.prhs[2], option_argument, 0)[0] == 'v';
   if (call.nlhs > 4) throw mexkit::Error("Too many output arguments.");
 
   const MeshData mesh = read_mesh(source, file_name, problem, trace);

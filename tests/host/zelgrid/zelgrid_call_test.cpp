@@ -6,6 +6,8 @@
 #include "zelgrid/element_kinds.h"
 #include "zelgrid/node_generation.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace zelgrid_test;
@@ -21,6 +23,13 @@ Mesh one_triangle() {
   e.nodes = {1, 2, 3};
   m.elements = {e};
   return m;
+}
+
+// A char row holding every byte of `text`, NUL characters included.
+mexhost::ArrayPtr text_with_nul(const std::string& text) {
+  auto a = make_string(std::string(text.size(), 'x'));
+  std::memcpy(mxGetData(a.get()), text.data(), text.size());
+  return a;
 }
 
 TEST(ZelgridCall, OneInputGivesTheRevisionWithoutReadingAnything) {
@@ -45,6 +54,9 @@ TEST(ZelgridCall, ArgumentsAreCheckedInOrder) {
   auto problem = make_string("2D");
   auto lower = make_string("coque");
   auto option = make_string("v");
+  auto base_nul = text_with_nul(base + std::string(1, '\0') + "x");
+  auto problem_nul = text_with_nul(std::string("2D\0x", 4));
+  auto option_nul = text_with_nul(std::string("v\0", 2));
   mxArray* text_column = mxCreateString("ab");
   mxSetM(text_column, 2);
   mxSetN(text_column, 1);
@@ -63,14 +75,23 @@ TEST(ZelgridCall, ArgumentsAreCheckedInOrder) {
       {{column.get(), problem.get()},
        1,
        "First argument <nopofile basename> must be a row vector."},
+      {{base_nul.get(), problem.get()},
+       1,
+       "First argument <nopofile basename> must not contain a NUL character."},
       {{missing.get(), number.get()}, 1, base + "_missing.nopo: No such file."},
       {{good.get(), number.get()}, 1, "Second argument <problem> must be a string."},
       {{good.get(), column.get()}, 1, "Second argument <problem> must be a row vector."},
+      {{good.get(), problem_nul.get()},
+       1,
+       "Second argument <problem> must not contain a NUL character."},
       {{good.get(), lower.get(), number.get()}, 1, problems},
       {{good.get(), problem.get(), number.get()}, 1, "Optional third argument should be a string."},
       {{good.get(), problem.get(), column.get()},
        1,
        "Optional third argument should be a row vector."},
+      {{good.get(), problem.get(), option_nul.get()},
+       1,
+       "Optional third argument should not contain a NUL character."},
       {{good.get(), problem.get(), option.get()}, 5, "Too many output arguments."},
       {{good.get(), problem.get()}, 5, "Too many output arguments."},
   };

@@ -5,6 +5,9 @@
 #include "zelgrid/byte_source.h"
 #include "zelgrid/nopo_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 namespace {
@@ -277,15 +280,35 @@ TEST(ZelgridReader, GeometryTablesLargerThanTheReadBufferAreSteppedOver) {
       << r.error;
 }
 
-TEST(ZelgridReader, AFolderIsNoMeshFile) {
+// Only a regular file is opened: a named pipe would block the call until a writer came, and a
+// folder or a device holds no mesh. Each is refused by what it is, at once, naming the file.
+TEST(ZelgridReader, OnlyARegularFileIsOpened) {
   ScratchFolder folder;
   const std::string base = folder.put("x", std::vector<std::uint8_t>{});
-  const std::string dir = base + "_dir";
+  const std::string dir = base + "_dir", pipe = base + "_pipe", device = base + "_device";
   ASSERT_EQ(mkdir((dir + ".nopo").c_str(), 0700), 0);
-  auto r = import(dir, "2D");
+  ASSERT_EQ(mkfifo((pipe + ".nopo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/null", (device + ".nopo").c_str()), 0);
+  struct Case {
+    std::string base;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {dir, dir + ".nopo is a folder, not a mesh file; zelgrid reads regular files only."},
+      {pipe, pipe + ".nopo is a named pipe, not a mesh file; zelgrid reads regular files only."},
+      {device, device + ".nopo is a device, not a mesh file; zelgrid reads regular files only."},
+      {base + "_none", base + "_none.nopo: No such file."},
+  };
+  const int descriptors = open_descriptors();
+  for (const Case& c : cases) {
+    auto r = import(c.base, "2D");
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.error, c.error);
+  }
+  EXPECT_EQ(open_descriptors(), descriptors);
   rmdir((dir + ".nopo").c_str());
-  EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.error, dir + ".nopo: No such file.");
+  unlink((pipe + ".nopo").c_str());
+  unlink((device + ".nopo").c_str());
 }
 
 } // namespace
