@@ -54,9 +54,16 @@ void lininterp(const Call& call) {
     }
   }
   SearchState s{search_start(state[0], m), state[1], state[2]};
-  if (!interpolate(t.data, m, n, xi.data, count, s, out))
-    fail("lininterp: the table search does not settle; the abscissas in column 1 must be "
-         "increasing and no abscissa may be NaN");
+  const Interpolation result = interpolate(t.data, m, n, xi.data, count, s, out);
+  const long long query = static_cast<long long>(result.query + 1);
+  const std::int64_t row = result.hunt.index;
+  if (result.hunt.status == HuntStatus::nan_query)
+    fail("lininterp: query abscissa %lld is NaN", query);
+  if (result.hunt.status == HuntStatus::unordered)
+    fail("lininterp: the abscissas in column 1 must be increasing; rows %lld and %lld of the "
+         "table read %g and %g (query %lld)",
+         static_cast<long long>(row + 1), static_cast<long long>(row + 2), t[row], t[row + 1],
+         query);
   state[0] = static_cast<double>(s.index);
   state[1] = s.abscissa;
   if (out) state[2] = s.coefficient;

@@ -3,38 +3,43 @@
 
 namespace stepra {
 
-std::int64_t hunt(const double* X, std::int64_t m, std::int64_t i, double x) {
+Hunt hunt(const double* X, std::int64_t m, std::int64_t i, double x) {
+  if (x != x) return {HuntStatus::nan_query, 0};
   if (i < 0) i = 0;
-  // An ordered table settles after moving in one direction at most m steps.
-  for (std::int64_t steps = 0; steps <= 2 * m + 4; ++steps) {
+  // Each step reads the pair (i, i+1), or the last pair when i is the last row. With every pair
+  // read in order the hunt moves one way only, so it settles within m steps.
+  for (;;) {
+    const std::int64_t k = i < m - 1 ? i : m - 2;
+    if (!(X[k] <= X[k + 1])) return {HuntStatus::unordered, k};
     if (i >= m - 1) {
       i = m - 1;
-      if (X[m - 2] <= x) return i;
+      if (X[m - 2] <= x) return {HuntStatus::found, i};
       i = m - 2;
+      continue;
     }
     if (x > X[i + 1]) {
       ++i;
       continue;
     }
     if (i >= 1) {
-      if (X[i] <= x) return i;
+      if (X[i] <= x) return {HuntStatus::found, i};
       --i;
       continue;
     }
-    if (x <= X[1]) return 0;
+    if (x <= X[1]) return {HuntStatus::found, 0};
     i = 1;
   }
-  return -1;
 }
 
-bool interpolate(const double* table, std::int64_t m, std::int64_t n, const double* xi,
-                 std::int64_t count, SearchState& state, double* out) {
+Interpolation interpolate(const double* table, std::int64_t m, std::int64_t n, const double* xi,
+                          std::int64_t count, SearchState& state, double* out) {
   SearchState s = state;
   const double* X = table;
   for (std::int64_t p = 0; p < count; ++p) {
     const double x = xi[p];
-    std::int64_t i = hunt(X, m, s.index, x);
-    if (i < 0) return false;
+    const Hunt h = hunt(X, m, s.index, x);
+    if (h.status != HuntStatus::found) return {h, p};
+    std::int64_t i = h.index;
     s.index = i;
     s.abscissa = x;
     if (!out) continue;
@@ -46,7 +51,7 @@ bool interpolate(const double* table, std::int64_t m, std::int64_t n, const doub
       out[p + k * count] = (1 - c) * table[i + (k + 1) * m] + c * table[i + 1 + (k + 1) * m];
   }
   state = s;
-  return true;
+  return {{HuntStatus::found, s.index}, count};
 }
 
 void newmark_record(const NewmarkStep& step, const double* data, std::int64_t t_count,

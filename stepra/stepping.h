@@ -6,10 +6,22 @@
 
 namespace stepra {
 
-// Hunts the interval of `x` in the increasing abscissas X[0..m-1] (m >= 2) starting from `i`
-// (clamped into 0..m-1). Returns the index found, or -1 when the hunt does not settle within a
-// bound that an ordered table always meets (abscissas out of order or NaN).
-std::int64_t hunt(const double* X, std::int64_t m, std::int64_t i, double x);
+// Outcome of a hunt: the interval found, or the reason there is none.
+enum class HuntStatus {
+  found,     // index: the interval found
+  unordered, // index: the first row of a pair of abscissas the hunt passed that is out of order
+  nan_query, // the query abscissa is NaN
+};
+
+struct Hunt {
+  HuntStatus status;
+  std::int64_t index;
+};
+
+// Hunts the interval of `x` in the abscissas X[0..m-1] (m >= 2) starting from `i` (clamped into
+// 0..m-1). Every pair X[k], X[k+1] the hunt reads must satisfy X[k] <= X[k+1] (a NaN fails it):
+// pairs it does not pass are not examined, so a call costs the steps it moves and no more.
+Hunt hunt(const double* X, std::int64_t m, std::int64_t i, double x);
 
 struct SearchState {
   std::int64_t index; // index found for the last query, from 0
@@ -17,12 +29,19 @@ struct SearchState {
   double coefficient; // last interpolation coefficient
 };
 
+// Outcome of an interpolation: `query` is the failing query (from 0) when hunt.status is not
+// found.
+struct Interpolation {
+  Hunt hunt;
+  std::int64_t query;
+};
+
 // Interpolates the m-by-n table (column 0 the abscissas) at `count` queries, starting the hunt
 // from `state`, which is left as after the last query. `out` (count-by-max(n-1,1), column-major)
-// may be null, in which case only the index and abscissa of the state change. Returns false,
-// leaving `state` untouched, when a hunt does not settle.
-bool interpolate(const double* table, std::int64_t m, std::int64_t n, const double* xi,
-                 std::int64_t count, SearchState& state, double* out);
+// may be null, in which case only the index and abscissa of the state change. When a hunt fails
+// `state` is left untouched and the failure returned.
+Interpolation interpolate(const double* table, std::int64_t m, std::int64_t n, const double* xi,
+                          std::int64_t count, SearchState& state, double* out);
 
 struct NewmarkStep {
   const double* u;     // displacements at t0

@@ -27,7 +27,7 @@
 %!error <4 inputs required.> stepra ('lininterp', table, 1)
 %!error <at least 2 rows> stepra ('lininterp', [0 1], 1, [0 0 0])
 %!error <search state needs 3 entries> stepra ('lininterp', table, 1, [0 0])
-%!error <does not settle> stepra ('lininterp', table, NaN, [0 0 0])
+%!error <query abscissa 1 is NaN> stepra ('lininterp', table, NaN, [0 0 0])
 
 %!test
 %! last = zeros (2, 3);

@@ -93,7 +93,9 @@ TEST(Stepra, LinInterpRejectsWhatItCannotSearch) {
   auto one_row = make_double(1, 2, {0, 1});
   auto table = make_double(3, 2, {0, 1, 2, 10, 20, 40});
   auto unordered = make_double(3, 2, {0, NAN, 2, 10, 20, 40});
+  auto decreasing = make_double(3, 2, {2, 1, 0, 0, 10, 0});
   auto xi = make_column({0.5});
+  auto two_queries = make_column({0.5, 1.5});
   auto nan_query = make_column({NAN});
   auto state = make_column({0, 0, 0});
   auto short_state = make_column({0, 0});
@@ -105,8 +107,14 @@ TEST(Stepra, LinInterpRejectsWhatItCannotSearch) {
       {{name.get(), table.get(), xi.get()}, "4 inputs required."},
       {{name.get(), one_row.get(), xi.get(), state.get()}, "at least 2 rows"},
       {{name.get(), table.get(), xi.get(), short_state.get()}, "needs 3 entries"},
-      {{name.get(), unordered.get(), xi.get(), state.get()}, "does not settle"},
-      {{name.get(), table.get(), nan_query.get(), state.get()}, "does not settle"},
+      {{name.get(), unordered.get(), xi.get(), state.get()},
+       "lininterp: the abscissas in column 1 must be increasing; rows 1 and 2 of the table read "
+       "0 and nan (query 1)"},
+      {{name.get(), decreasing.get(), two_queries.get(), state.get()},
+       "lininterp: the abscissas in column 1 must be increasing; rows 1 and 2 of the table read "
+       "2 and 1 (query 1)"},
+      {{name.get(), table.get(), nan_query.get(), state.get()},
+       "lininterp: query abscissa 1 is NaN"},
   };
   for (const auto& c : cases) {
     auto r = stepra(1, c.inputs);
@@ -116,6 +124,12 @@ TEST(Stepra, LinInterpRejectsWhatItCannotSearch) {
     EXPECT_TRUE(r.outputs.empty());
   }
   EXPECT_EQ(values(state.get()), (std::vector<double>{0, 0, 0}));
+
+  // Only the pairs the hunt passes are examined: rows out of order beyond them go unnoticed.
+  auto tail_unordered = make_double(4, 2, {0, 1, 2, 1.5, 0, 10, 20, 0});
+  auto r = stepra(1, {name.get(), tail_unordered.get(), xi.get(), state.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(r.out(0)), (std::vector<double>{5}));
 }
 
 TEST(Stepra, StoreLastStepWritesInPlaceVisibleToSharedVariables) {
