@@ -1,0 +1,109 @@
+% Refused calls across the four modules: each row is a call that must fail with its message and
+% leave every array the command writes in place exactly as it was before the call.
+
+%!function c = deep_copy (x)
+%!  % A copy that shares no data with x, so that a write into x's data cannot reach it.
+%!  if isstruct (x)
+%!    c = x;
+%!    for f = fieldnames (x)'
+%!      c.(f{1}) = deep_copy (x.(f{1}));
+%!    end
+%!  elseif iscell (x)
+%!    c = cellfun (@deep_copy, x, 'UniformOutput', false);
+%!  elseif isnumeric (x) && ! isempty (x)
+%!    c = x * 1;
+%!  else
+%!    c = x;
+%!  end
+%!endfunction
+
+%!function r = row (label, message, nout, inplace, fn, varargin)
+%!  % One refused call: fn(varargin{:}) with nout outputs must fail with an error matching
+%!  % `message` and leave the arguments at positions `inplace` (in varargin) unchanged.
+%!  r = struct ('label', label, 'message', message, 'nout', nout, 'inplace', inplace, ...
+%!              'fn', fn, 'args', {varargin});
+%!endfunction
+
+%!function check_refused (rows)
+%!  for k = 1:numel (rows)
+%!    r = rows{k};
+%!    args = r.args;
+%!    before = cellfun (@deep_copy, args(r.inplace), 'UniformOutput', false);
+%!    message = '';
+%!    try
+%!      out = cell (1, r.nout);
+%!      if r.nout == 0
+%!        feval (r.fn, args{:});
+%!      else
+%!        [out{:}] = feval (r.fn, args{:});
+%!      end
+%!    catch err
+%!      message = err.message;
+%!    end
+%!    if isempty (message)
+%!      error ('%s: the call was not refused', r.label);
+%!    end
+%!    if isempty (regexp (message, r.message, 'once'))
+%!      error ('%s: refused with "%s"; expected "%s"', r.label, message, r.message);
+%!    end
+%!    for t = 1:numel (r.inplace)
+%!      if ! isequaln (args{r.inplace(t)}, before{t}) || ! strcmp (class (args{r.inplace(t)}), class (before{t}))
+%!        error ('%s: argument %d changed although the call was refused', r.label, r.inplace(t) + 1);
+%!      end
+%!    end
+%!  end
+%!endfunction
+
+%!test
+%! % stepra: the search state, the last-step array and the output structure
+%! table = [0 10; 1 20; 2 40];
+%! out = struct ('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32 ([1 2]), 'def', zeros (2, 3));
+%! last = [1 2 3; 4 5 6];
+%! rows = {
+%!   row('lininterp, decreasing table', 'rows 1 and 2 of the table read 2 and 1', 1, 3, ...
+%!       @stepra, 'lininterp', [2 0; 1 10; 0 0], [0.5 1.5], [0 0 0])
+%!   row('lininterp, NaN query', 'query abscissa 2 is NaN', 1, 3, ...
+%!       @stepra, 'lininterp', table, [0.5 NaN], [0 0 0])
+%!   row('lininterp, unordered pair passed late', 'rows 3 and 4 of the table read 2 and 1.5', 1, 3, ...
+%!       @stepra, 'lininterp', [table; 1.5 0], [0.5 1.5 3], [0 7 8])
+%!   row('lininterp, short state', 'search state needs 3 entries', 1, 3, ...
+%!       @stepra, 'lininterp', table, 1, [1 2])
+%!   row('storelaststep, short column', 'storelaststep: a has 1 entries', 0, 2, ...
+%!       @stepra, 'storelaststep', last, [7 8], [7 8], 9)
+%!   row('newmarkinterp, dof beyond last', 'OutInd\(2\) = 3 is outside 1..2', 0, 2, ...
+%!       @stepra, 'newmarkinterp', setfield (out, 'OutInd', int32 ([1 3])), 0.25, [], [last, last(:, 1)], [0; 0], 0.15, 0.25)
+%!   row('newmarkinterp, short def', 'def has 4 entries', 0, 2, ...
+%!       @stepra, 'newmarkinterp', setfield (out, 'def', zeros (2, 2)), 0.25, [], [last, last(:, 1)], [0; 0], 0.15, 0.25)
+%! };
+%! check_refused (rows);
+
+%!test
+%! % zelgrid: what the name reaches is examined before it is opened, and the name is whole
+%! folder = tempname ();
+%! mkdir (folder);
+%! unwind_protect
+%!   base = fullfile (folder, 'm');
+%!   mkdir ([base, '_dir.nopo']);
+%!   assert (system (sprintf ('mkfifo %s_pipe.nopo', base)), 0);
+%!   assert (system (sprintf ('ln -s /dev/null %s_dev.nopo', base)), 0);
+%!   m = nopo_mesh ('coords', [0 0; 1 0; 0 1]);
+%!   m.elements = {nopo_element(3, [1 2 3])};
+%!   nopo_write (base, m);
+%!   regular = ' is a %s, not a mesh file; zelgrid reads regular files only.';
+%!   rows = {
+%!     row('folder', regexptranslate ('escape', [base, '_dir.nopo', sprintf(regular, 'folder')]), ...
+%!         4, [], @zelgrid, [base, '_dir'], '2D')
+%!     row('named pipe', regexptranslate ('escape', [base, '_pipe.nopo', sprintf(regular, 'named pipe')]), ...
+%!         4, [], @zelgrid, [base, '_pipe'], '2D')
+%!     row('device', regexptranslate ('escape', [base, '_dev.nopo', sprintf(regular, 'device')]), ...
+%!         4, [], @zelgrid, [base, '_dev'], '2D')
+%!     row('NUL in the name', 'First argument <nopofile basename> must not contain a NUL character.', ...
+%!         1, [], @zelgrid, [base, char(0), 'x'], '2D')
+%!     row('NUL in the problem', 'Second argument <problem> must not contain a NUL character.', ...
+%!         1, [], @zelgrid, base, ['2D', char(0), 'x'])
+%!   };
+%!   check_refused (rows);
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
