@@ -8,6 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DWITH_OCTAVE=ON -DWITH_TESTS=ON \
   -DWITH_BENCH=ON -DWITH_FUZZ=OFF -DSANITIZE=OFF
 (cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+JOBS="$JOBS" bash "$ROOT/scripts/hostile_calls.sh" "$ROOT/build/mex"
 
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DSANITIZE=ON -DWITH_OCTAVE=OFF -DWITH_TESTS=ON -DWITH_BENCH=OFF -DWITH_FUZZ=ON

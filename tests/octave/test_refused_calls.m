@@ -1,22 +1,6 @@
 % Refused calls across the four modules: each row is a call that must fail with its message and
 % leave every array the command writes in place exactly as it was before the call.
 
-%!function c = deep_copy (x)
-%!  % A copy that shares no data with x, so that a write into x's data cannot reach it.
-%!  if isstruct (x)
-%!    c = x;
-%!    for f = fieldnames (x)'
-%!      c.(f{1}) = deep_copy (x.(f{1}));
-%!    end
-%!  elseif iscell (x)
-%!    c = cellfun (@deep_copy, x, 'UniformOutput', false);
-%!  elseif isnumeric (x) && ! isempty (x)
-%!    c = x * 1;
-%!  else
-%!    c = x;
-%!  end
-%!endfunction
-
 %!function r = row (label, message, nout, inplace, fn, varargin)
 %!  % One refused call: fn(varargin{:}) with nout outputs must fail with an error matching
 %!  % `message` and leave the arguments at positions `inplace` (in varargin) unchanged.

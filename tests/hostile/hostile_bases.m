@@ -1,0 +1,68 @@
+function bases = hostile_bases(folder)
+  % HOSTILE_BASES  One valid call of every command of the four modules (module, arguments with
+  % the command name first, number of outputs), from which the hostile calls are made. A
+  % command added to a module gets a row here. zelgrid's files (a mesh, a folder, a named pipe,
+  % a file of junk) are made in `folder`.
+  X = [0 0 0; 1 0 0; 1 1 0; 0 1 0; 0 0 1; 1 0 1; 1 1 1; 0 1 1];
+  T = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+  integ = int32([0 0 24 0 0 0 0 2]);
+  props = [1 1 200 0.3];
+  K = sparse([1 2 1 2 3 4], [1 1 2 2 3 4], ones(1, 6), 4, 4);
+  table = [0 10; 1 20; 2 40];
+  out = struct('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32([1 2]), 'def', zeros(2, 3));
+  last = [1 2 3; 4 5 6];
+  mesh = fullfile(folder, 'mesh');
+  m = nopo_mesh('coords', [0 0; 1 0; 1 1; 0 1]);
+  m.elements = {nopo_element(4, [1 2 3 4]), nopo_element(3, [1 2 3])};
+  nopo_write(mesh, m);
+  mkdir(fullfile(folder, 'dir.nopo'));
+  system(sprintf('mkfifo %s', fullfile(folder, 'pipe.nopo')));
+  junk = fopen(fullfile(folder, 'junk.nopo'), 'w');
+  fwrite(junk, uint8(0:255));
+  fclose(junk);
+
+  calls = {
+    'velmat', {}, 1
+    'velmat', {'cvs'}, 1
+    'velmat', {'hexa8', int32([0 0 0 0 1 0 0 0]), integ, props, X}, 1
+    'velmat', {'hexa8', int32([0 0 0 0 0 0 0 0]), integ, props, X}, 2
+    'velmat', {'hexa8', int32([0 0 0 0 4 0 0 0]), integ, [props 2], X}, 1
+    'velmat', {'hexa8', int32([0 0 0 0 100 0 0 0 1 0 0 0 0 0 1]), integ, props, X, ones(96, 1), ones(24, 1)}, 1
+    'velmat', {'hexa8', int32([48 0 0 0 200 0 0 0]), integ, props, X, [], (1:24)' / 100}, 1
+    'velmat', {'tetra4', int32([0 0 0 0 1 0 0 0]), int32([0 0 12 0 0 0 0 2]), props, T}, 1
+    'velmat', {'hexa20', int32([0 0 0 0 2 0 0 0]), int32([0 0 60 0 0 0 0 2]), props, [X; X(1:8, :) + 0.5; X(1:4, :) / 2]}, 1
+    'velmat', {'Hexa8', int32([0 0 0 0 1 0 0 0]), integ, props, X}, 1
+    'velmat', {'asmsparse', K, int32([2 1 0 0 1]), [1 2 3], int32([1 2; 2 3])}, 0
+    'velmat', {'asmsparse', K, int32([2 0 0 0 1]), [1 2; 3 4], int32([1 3; 2 4])}, 0
+    'velmat', {'asmsparse', K, int32([2 0 1 0 1]), sparse([1 2; 3 4])}, 0
+    'velmat', {'initmissing', 1, 10}, 0
+    'velmat', {'getmissing'}, 1
+    'velmat', {'fillvalue', K, 2.5}, 0
+    'velmat', {'asm_full', zeros(5, 1), int32([0 4 -1]), [1 2 3]}, 0
+    'velmat', {'insertval', zeros(5, 1), 1, [1 2 3], 0, 3}, 0
+    'velmat', {'meshGraph', 4, 1, 3, int32(0), int32(2), int32(3), int32([0 1 2 1 2 3])}, 1
+    'velmat', {'dofGraph', sparse(ones(3)), 6, int32([2 2 2]), int32([0 2 4]), int32(0:5)}, 1
+    'trivex', {}, 1
+    'trivex', {'ismex'}, 1
+    'trivex', {'cvs'}, 1
+    'trivex', {'subscvs'}, 1
+    'trivex', {'epsl', 1e-6}, 0
+    'trivex', {'diag'}, 1
+    'stepra', {}, 1
+    'stepra', {'cvs'}, 1
+    'stepra', {'lininterp', table, [0.5 1.5 3], [0 0 0]}, 1
+    'stepra', {'lininterp', table, 1.5, [2 0 0]}, 0
+    'stepra', {'storelaststep', last, [7 8], [7 8], [9 9]}, 0
+    'stepra', {'newmarkinterp', out, 0.25, [], last, [0; 0], 0.15, 0.25}, 0
+    'zelgrid', {'x'}, 1
+    'zelgrid', {mesh, '2D'}, 4
+    'zelgrid', {mesh, '2D', 'v'}, 2
+    'zelgrid', {fullfile(folder, 'dir'), '2D'}, 1
+    'zelgrid', {fullfile(folder, 'pipe'), '3D'}, 1
+    'zelgrid', {fullfile(folder, 'junk'), 'COQUE'}, 1
+  };
+  bases = cell(1, rows(calls));
+  for k = 1:rows(calls)
+    bases{k} = struct('fn', calls{k, 1}, 'args', {calls{k, 2}}, 'nout', calls{k, 3});
+  end
+end
