@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Valgrind (memcheck) over the Octave tests: each tests/octave/test_*.m runs in its own
+# octave-cli under valgrind against the built MEX files. Fails when an error valgrind reports
+# (invalid access, use of uninitialised values, bad free) or a definitely lost block has a frame
+# in one of the modules; Octave's own reports are left aside. The log of every test is kept.
+#
+#   bash scripts/memcheck.sh [BUILD_DIR [NAME_PATTERN]]   (defaults build, every test)
+#   JOBS  tests run at once (default 4)
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
+PATTERN="${2:-}"
+JOBS="${JOBS:-4}"
+LOGS="$BUILD/memcheck"
+mkdir -p "$LOGS"
+# A frame in the modules: their sources, or their MEX files when a frame has no line numbers.
+MODULE_FRAME="$ROOT/(common|velmat|trivex|stepra|zelgrid)/|/(velmat|trivex|stepra|zelgrid)\\.mex"
+
+# module_reports LOG: prints every report of LOG that has a frame in the modules.
+module_reports() {
+  awk -v frame="$MODULE_FRAME" '
+    # A report is printed as its first line and its frames in the modules.
+    function flush() {
+      if (block != "" && block ~ frame) {
+        n = split(block, lines, "\n")
+        printf "%s\n", lines[1]
+        for (k = 2; k <= n; ++k) if (lines[k] ~ frame) printf "%s\n", lines[k]
+      }
+      block = ""
+    }
+    /^==[0-9]+== *$/ { flush(); next }
+    /^==[0-9]+== / {
+      line = $0; sub(/^==[0-9]+== /, "", line)
+      if (line ~ /^(HEAP|LEAK|ERROR) SUMMARY|^ +(definitely|indirectly|possibly|still|in use|total heap)/) { flush(); next }
+      block = block (block == "" ? "" : "\n") line
+    }
+    END { flush() }' "$1"
+}
+
+run_test() {
+  local file="$1" name
+  name="$(basename "$file" .m)"
+  (cd "$LOGS" && valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+      --keep-debuginfo=yes --fullpath-after= --num-callers=40 --log-file="$LOGS/$name.valgrind" \
+      octave-cli --norc --quiet --no-history --eval \
+      "addpath('$BUILD/mex'); addpath('$ROOT/tests/octave'); run_test_file('$file')" \
+      > "$LOGS/$name.out" 2>&1 < /dev/null)
+  echo $? > "$LOGS/$name.status"
+}
+
+tests=()
+for file in "$ROOT"/tests/octave/test_*.m; do
+  [[ -z "$PATTERN" || "$(basename "$file")" == *$PATTERN* ]] && tests+=("$file")
+done
+echo "memcheck: ${#tests[@]} Octave tests under valgrind, logs in $LOGS"
+for file in "${tests[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
+  run_test "$file" &
+done
+wait
+
+failed=0
+for file in "${tests[@]}"; do
+  name="$(basename "$file" .m)"
+  reports="$(module_reports "$LOGS/$name.valgrind")"
+  status="$(cat "$LOGS/$name.status")"
+  if [ -n "$reports" ]; then
+    printf '%s: valgrind reports in the modules:\n%s\n' "$name" "$reports"
+    failed=1
+  elif [ "$status" != 0 ]; then
+    printf '%s: the test failed under valgrind (status %s):\n' "$name" "$status"
+    tail -n 20 "$LOGS/$name.out"
+    failed=1
+  else
+    echo "$name: clean"
+  fi
+done
+exit "$failed"
