@@ -39,6 +39,23 @@
 %!endfunction
 
 %!test
+%! % velmat: the in-place assembly targets
+%! K = sparse ([1 2 1], [1 1 2], [1 1 1], 4, 4);   % entry (2,2) absent
+%! rows = {
+%!   row('asmsparse, missing entry found last', 'Non-existent matrix item!', 0, 1, ...
+%!       @velmat, 'asmsparse', K, int32 ([2 0 0 0 1]), [1 2; 3 4], int32 ([1 3; 2 4]))
+%!   row('asmsparse, sparse element, missing entry', 'Non-existent matrix item!', 0, 1, ...
+%!       @velmat, 'asmsparse', K, int32 ([2 0 0 0 1]), sparse ([1 2; 3 4]))
+%!   row('asmsparse, dof beyond the rows of K', 'dof 1 of the element is 3; it must be -1 or a row and a column of K \(0 .. 1; K is 2 by 4\)', 0, 1, ...
+%!       @velmat, 'asmsparse', sparse ([1 0 0 1; 0 1 0 1]), int32 ([2 0 0 0 3]), [1 2; 3 4], int32 ([1 3; 2 4]))
+%!   row('asm_full, position outside', 'asm_full: position 2 is 5', 0, 1, ...
+%!       @velmat, 'asm_full', zeros (5, 1), int32 ([0 5]), [1 2])
+%!   row('insertval, result too small', 'insert\(\): result vector too small!', 0, 1, ...
+%!       @velmat, 'insertval', zeros (1, 3), 1, 1:3, 0, 3)
+%! };
+%! check_refused (rows);
+
+%!test
 %! % stepra: the search state, the last-step array and the output structure
 %! table = [0 10; 1 20; 2 40];
 %! out = struct ('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32 ([1 2]), 'def', zeros (2, 3));

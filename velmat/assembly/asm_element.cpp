@@ -1,8 +1,10 @@
 // The element assembly kernel. Positions in K are found column by column: for a column whose
 // rows strictly increase (checked on the way) one merge pass against the element's sorted
 // global rows finds them all; any other column is scanned once per row, first match winning,
-// which is what the merge gives when rows cannot repeat. The additions then run in the fixed
-// loop order (element column outer, element row inner), so results do not depend on the path.
+// which is what the merge gives when rows cannot repeat. Every position is found before the
+// first addition, so that a call refused for an entry outside the pattern leaves K as it was;
+// the additions then run in the fixed loop order (element column outer, element row inner), so
+// results do not depend on the path.
 #include "velmat/assembly/asm_element.h"
 
 #include "common/error.h"
@@ -66,14 +68,69 @@ void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const st
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
 
-// A contribution with no place in K: recorded, or the call fails.
-void missing_value(std::int32_t map_entry, std::int32_t r, std::int32_t c, double v) {
-  if (v == 0.0) return;
-  if (registry::mode() != 0) {
-    registry::record(r, c, v);
-    return;
+// Element size up to which the positions found by the first pass are kept for the additions
+// (32 KB on the stack); larger elements look every position up again.
+constexpr std::int32_t kept_limit = 64;
+
+// Calls visit(i, j, r, c, p) for every pair the element assembles, in the loop order, with r
+// and c its global row and column and p its position in K (-1: not stored). With `known`, the
+// positions are read from it (entry j + i*n) instead of being looked up.
+template <class Visit>
+void for_each_pair(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+                   const std::int32_t* dof, const Position* known, Visit visit) {
+  std::int32_t order[merge_limit];
+  Position column[merge_limit];
+  const bool merge = !known && n <= merge_limit;
+  const std::int32_t k = merge ? sort_rows_by_dof(dof, n, order) : 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t c = dof[i];
+    if (c < 0) continue;
+    if (merge) column_positions(k_ir, k_jc, c, dof, n, order, k, column);
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int32_t r = dof[j];
+      if (skipped(r, c, lower)) continue;
+      const Position p = known   ? known[j + static_cast<std::int64_t>(i) * n]
+                         : merge ? column[j]
+                                 : find_row(k_ir, k_jc, c, r);
+      visit(i, j, r, c, p);
+    }
   }
-  mexPrintf("%i (%i,%i) %f", map_entry, r, c, v);
+}
+
+// The element's values: a list read through the 1-based position map, or a sparse matrix.
+struct ElementValues {
+  const std::int32_t* map;
+  const mwIndex* e_ir;
+  const mwIndex* e_jc;
+  const double* values;
+  std::int32_t n;
+
+  bool sparse() const { return e_ir != nullptr; }
+  std::int32_t map_entry(std::int32_t i, std::int32_t j) const {
+    return map[j + static_cast<std::int64_t>(i) * n];
+  }
+  // Value of element entry (row j, column i); false when a sparse element matrix stores none.
+  bool value(std::int32_t i, std::int32_t j, double& v) const {
+    if (!sparse()) {
+      v = values[map_entry(i, j) - 1];
+      return true;
+    }
+    const Position e = find_row(e_ir, e_jc, i, j);
+    if (e >= 0) v = values[e];
+    return e >= 0;
+  }
+};
+
+// In mode 0 a contribution with no place in K refuses the call: a non-zero listed value (after
+// printing its map entry, place and value), or any pair of a sparse element matrix.
+void refuse_missing(const ElementValues& element, std::int32_t i, std::int32_t j, std::int32_t r,
+                    std::int32_t c) {
+  if (!element.sparse()) {
+    double v = 0;
+    element.value(i, j, v);
+    if (v == 0.0) return;
+    mexPrintf("%i (%i,%i) %f", element.map_entry(i, j), r, c, v);
+  }
   throw mexkit::Error("Non-existent matrix item!");
 }
 
@@ -82,50 +139,40 @@ void missing_value(std::int32_t map_entry, std::int32_t r, std::int32_t c, doubl
 void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::int32_t n,
                  bool packed, bool lower, const std::int32_t* dof, const std::int32_t* map,
                  const mwIndex* e_ir, const mwIndex* e_jc, const double* values) {
-  const bool sparse_element = e_ir != nullptr;
-  if (sparse_element && packed)
+  const ElementValues element{map, e_ir, e_jc, values, n};
+  if (element.sparse() && packed)
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
 
-  std::int32_t order_store[merge_limit];
-  Position position_store[merge_limit];
-  const bool merge = n <= merge_limit;
-  const std::int32_t k = merge ? sort_rows_by_dof(dof, n, order_store) : 0;
-  const std::int32_t* order = merge ? order_store : nullptr;
-
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t c = dof[i];
-    if (c < 0) continue;
-    Position* position = position_store;
-    if (merge) column_positions(k_ir, k_jc, c, dof, n, order, k, position);
-    for (std::int32_t j = 0; j < n; ++j) {
-      const std::int32_t r = dof[j];
-      if (skipped(r, c, lower)) continue;
-      const Position p = merge ? position[j] : find_row(k_ir, k_jc, c, r);
-      if (!sparse_element) {
-        const std::int32_t entry = map[j + static_cast<std::int64_t>(i) * n];
-        const double v = values[entry - 1];
-        if (p >= 0)
-          k_pr[p] += v;
-        else
-          missing_value(entry, r, c, v);
-        continue;
-      }
-      if (p < 0 && registry::mode() == 0) throw mexkit::Error("Non-existent matrix item!");
-      const Position e = find_row(e_ir, e_jc, i, j);
-      if (e < 0) continue;
-      if (p >= 0)
-        k_pr[p] += values[e];
-      else
-        registry::record(r, c, values[e]);
-    }
-  }
+  const bool strict = registry::mode() == 0;
+  const bool keep = n <= kept_limit;
+  Position kept[kept_limit * kept_limit];
+  if (strict || keep)
+    for_each_pair(k_ir, k_jc, n, lower, dof, nullptr,
+                  [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
+                    if (keep) kept[j + static_cast<std::int64_t>(i) * n] = p;
+                    if (strict && p < 0) refuse_missing(element, i, j, r, c);
+                  });
+  for_each_pair(k_ir, k_jc, n, lower, dof, keep ? kept : nullptr,
+                [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
+                  double v = 0;
+                  if (!element.value(i, j, v)) return;
+                  if (p >= 0)
+                    k_pr[p] += v;
+                  else if (element.sparse() || v != 0.0)
+                    registry::record(r, c, v);
+                });
 }
 
-void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t columns) {
+void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t rows,
+                    std::int64_t columns) {
+  // Every assembled dof is the row and the column of its diagonal pair.
+  const std::int64_t order = rows < columns ? rows : columns;
   for (std::int32_t j = 0; j < n; ++j)
-    if (dof[j] < -1 || dof[j] >= columns)
-      mexkit::fail("dof %d of the element is %d; it must be -1 or a column of K (0 .. %lld)", j,
-                   dof[j], static_cast<long long>(columns - 1));
+    if (dof[j] < -1 || dof[j] >= order)
+      mexkit::fail("dof %d of the element is %d; it must be -1 or a row and a column of K (0 .. "
+                   "%lld; K is %lld by %lld)",
+                   j, dof[j], static_cast<long long>(order - 1), static_cast<long long>(rows),
+                   static_cast<long long>(columns));
 }
 
 void check_position_map(const std::int32_t* map, std::int64_t map_size, std::int32_t n, bool lower,

@@ -6,8 +6,8 @@
 #include "common/convert.h"
 #include "common/error.h"
 #include "velmat/assembly/asm_element.h"
-#include "velmat/gateway/assembly_inputs.h"
 #include "velmat/assembly/registry.h"
+#include "velmat/gateway/assembly_inputs.h"
 
 #include <algorithm>
 
@@ -70,7 +70,8 @@ void asmsparse(const Call& call) {
          mxGetClassName(element));
 
   const std::int32_t* dof = descriptor.data + 3;
-  check_dof_list(dof, n, static_cast<std::int64_t>(mxGetN(k)));
+  check_dof_list(dof, n, static_cast<std::int64_t>(mxGetM(k)),
+                 static_cast<std::int64_t>(mxGetN(k)));
   const std::int32_t* map = nullptr;
   if (sparse_element) {
     if (static_cast<std::int64_t>(mxGetN(element)) < nn)

@@ -203,12 +203,14 @@ TEST(Asmsparse, AddsWithoutTakingHostMemory) {
   EXPECT_EQ(dense(k.get())[1 + 4 * 2], 5.0);
 }
 
-TEST(Asmsparse, OutsideThePatternInModeZero) {
+TEST(Asmsparse, OutsideThePatternInModeZeroLeavesKAsItWas) {
   reset_registry();
   auto name = make_string("asmsparse");
   auto map = full_map(2);
-  // dofs {0, 3}: (3,0) and (0,3) are not stored. Column 0 gets (0,0) added, then (3,0) fails.
+  // dofs {0, 3}: (3,0) and (0,3) are not stored. The missing (3,0) comes after (0,0) in the
+  // loop order, yet nothing is added.
   auto k = global_pattern();
+  const std::vector<double> k_before = values(k.get());
   auto d = descriptor(2, 0, 0, {0, 3});
   auto v = make_double(2, 2, {1, 2.5, 3, 4});
   auto r = velmat(0, {name.get(), k.get(), d.get(), v.get(), map.get()});
@@ -216,7 +218,18 @@ TEST(Asmsparse, OutsideThePatternInModeZero) {
   EXPECT_FALSE(r.escaped);
   EXPECT_EQ(r.error, "Non-existent matrix item!");
   EXPECT_EQ(r.printed, "2 (3,0) 2.500000");
-  EXPECT_EQ(dense(k.get())[0], 1.0) << "additions made before the failure stay";
+  EXPECT_EQ(values(k.get()), k_before);
+
+  // Entry (1,1) absent, found last: the three additions before it are not made either.
+  auto k4 = pattern(4, {{0, 1}, {0}, {}, {}});
+  auto d4 = descriptor(2, 0, 0, {0, 1});
+  auto v4 = make_double(2, 2, {1, 2, 3, 4});
+  auto map4 = mexhost::make_int32(2, 2, {1, 3, 2, 4});
+  const std::vector<double> k4_before = values(k4.get());
+  r = velmat(0, {name.get(), k4.get(), d4.get(), v4.get(), map4.get()});
+  EXPECT_EQ(r.error, "Non-existent matrix item!");
+  EXPECT_EQ(r.printed, "4 (1,1) 4.000000");
+  EXPECT_EQ(values(k4.get()), k4_before);
 
   // Zero values outside the pattern, and pairs above the diagonal under the lower flag, are
   // ignored.
@@ -233,10 +246,12 @@ TEST(Asmsparse, OutsideThePatternInModeZero) {
   // A sparse element matrix fails on an unstored global pair even where it stores nothing.
   auto k3 = global_pattern();
   auto diagonal = mexhost::make_sparse(2, 2, {0, 1, 2}, {0, 1}, {1, 4});
+  const std::vector<double> k3_before = values(k3.get());
   r = velmat(0, {name.get(), k3.get(), d.get(), diagonal.get()});
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.error, "Non-existent matrix item!");
   EXPECT_EQ(r.printed, "");
+  EXPECT_EQ(values(k3.get()), k3_before);
 }
 
 struct FailureCase {
@@ -258,6 +273,8 @@ TEST(Asmsparse, RejectsWhatItCannotAssemble) {
   auto d_short = make_int32_column({3, 1, 0, 0, 1});
   auto d_tiny = make_int32_column({1, 0});
   auto d_bad_dof = descriptor(2, 0, 0, {0, 4});
+  auto wide_k = pattern(2, {{0}, {1}, {0, 1}, {1}}); // 2 rows, 4 columns
+  auto d_beyond_rows = descriptor(2, 0, 0, {0, 3});
   auto d_neg_dof = descriptor(2, 0, 0, {-2, 1});
   auto d1p = descriptor(1, 1, 0, {0});
   auto six = make_column({1, 2, 3, 4, 5, 6});
@@ -312,7 +329,12 @@ TEST(Asmsparse, RejectsWhatItCannotAssemble) {
        false},
       {"dof beyond the columns of K",
        {k.get(), d_bad_dof.get(), four.get(), map2.get()},
-       "dof 1 of the element is 4; it must be -1 or a column of K (0 .. 3)",
+       "dof 1 of the element is 4; it must be -1 or a row and a column of K (0 .. 3; K is 4 by 4)",
+       "",
+       false},
+      {"dof beyond the rows of a wide K",
+       {wide_k.get(), d_beyond_rows.get(), four.get(), map2.get()},
+       "dof 1 of the element is 3; it must be -1 or a row and a column of K (0 .. 1; K is 2 by 4)",
        "",
        false},
       {"dof below -1",
