@@ -120,6 +120,14 @@
 %! velmat ('insertval', x, 1, [7 8 9], 1, 2);
 %! assert (x, [3 8 9 1]);
 
+%!test
+%! % One element listed by two groups, the first reading fewer of its nodes: every listing adds
+%! % the neighbours it reads, and the graph is symmetric whichever group comes first.
+%! for npe = {int32([2 4]), int32([4 2])}
+%!   G = velmat ('meshGraph', 4, 2, 4, int32 ([0 0]), int32 ([1 1]), npe{1}, int32 ([0 1 2 3]));
+%!   assert (full (G), ones (4));
+%! end
+
 %!error <Non-existent matrix item!> velmat ('asmsparse', speye (2), int32 ([2 0 0 0 1]), [1 2; 3 4], int32 ([1 2; 3 4]))
 %!error <Number of values does not match triangle!> velmat ('asmsparse', speye (3), int32 ([3 1 0 0 1 2]), zeros (3), int32 (ones (3)))
 %!error <dof 1 of the element is 3> velmat ('asmsparse', speye (3), int32 ([2 0 0 0 3]), zeros (2), int32 ([1 2; 3 4]))

@@ -63,8 +63,11 @@ std::size_t MeshGraph::count_incidences() {
 template <class Visit> void MeshGraph::neighbours(std::int64_t a, Visit visit) {
   for (mwIndex k = incidence_start_[a]; k < incidence_start_[a + 1]; ++k) {
     // A node listed several times in one element has that element several times in a row in
-    // its incidence list; the repeats add no neighbour, so they are passed over.
-    if (k > incidence_start_[a] && incidence_[k] == incidence_[k - 1]) continue;
+    // its incidence list; the repeats add no neighbour, so they are passed over. A listing of
+    // the same element by another group reads the same nodes only when it reads as many.
+    if (k > incidence_start_[a] && incidence_[k] == incidence_[k - 1] &&
+        incidence_nodes_[k] == incidence_nodes_[k - 1])
+      continue;
     const std::int32_t* element = mesh_.connectivity + incidence_[k];
     for (std::int32_t t = 0; t < incidence_nodes_[k]; ++t) {
       const std::int32_t b = element[t];
@@ -138,6 +141,15 @@ void DofGraph::fill(mwIndex* ir) {
         }
       }
       std::sort(ir + jc_[d], ir + next[d]);
+      // A DOF number in the slots of two neighbours of one node would be listed twice; the
+      // counts let that through when its earlier slot counted nothing (a node graph that is
+      // not symmetric), and a column must not hold a row twice.
+      const mwIndex* repeat = std::adjacent_find(ir + jc_[d], ir + next[d]);
+      if (repeat != ir + next[d])
+        mexkit::fail("dofGraph: column %lld would list DOF %lld twice; that DOF number sits in "
+                     "the slots of two neighbours of node %lld",
+                     static_cast<long long>(d), static_cast<long long>(*repeat),
+                     static_cast<long long>(i));
     }
 }
 

@@ -64,6 +64,25 @@ TEST(MeshGraph, EachNeighbourOnceInSortedColumns) {
   expect_unit_values(g);
 }
 
+// An element listed by two groups that read different numbers of its nodes: each listing adds
+// the neighbours it reads, whichever group comes first, and the graph stays symmetric.
+TEST(MeshGraph, AnElementListedTwiceWithFewerNodesFirst) {
+  auto name = make_string("meshGraph");
+  auto nodes = make_scalar(4), groups = make_scalar(2), stride = make_scalar(4);
+  auto first = make_int32_column({0, 0}), count = make_int32_column({1, 1});
+  auto connectivity = make_int32_column({0, 1, 2, 3});
+  const Columns all = {{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}};
+  for (const std::vector<std::int32_t>& per_group :
+       {std::vector<std::int32_t>{2, 4}, std::vector<std::int32_t>{4, 2}}) {
+    auto per_element = make_int32_column(per_group);
+    auto r = velmat(1, {name.get(), nodes.get(), groups.get(), stride.get(), first.get(),
+                        count.get(), per_element.get(), connectivity.get()});
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(columns_of(r.out(0)), all)
+        << "nodes per element " << per_group[0] << ", " << per_group[1];
+  }
+}
+
 // DOF slots over the mesh's node graph: node 0 carries 1 and 0 (out of order), node 1 carries
 // 2 and a negative slot, node 2 nothing, nodes 3 to 7 carry 3, {4, 5}, 6, 7 and 8; DOF 9 is
 // carried by no node.
@@ -118,6 +137,21 @@ TEST(DofGraph, ADofInTwoSlotsFailsOnceItsFirstSlotCounted) {
   r = velmat(1, {name.get(), lonely.get(), one.get(), counts.get(), starts.get(), dofs.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(columns_of(r.out(0)), (Columns{{0}}));
+
+  // A node graph that is not symmetric: node 2's column lists nodes 0 and 1, which both carry
+  // DOF 0, and node 0's own column is empty. The counts agree, but the column of DOF 1 would
+  // list DOF 0 twice.
+  auto two = make_scalar(2);
+  auto counts3 = make_int32_column({1, 1, 1});
+  auto starts3 = make_int32_column({0, 1, 2});
+  auto dofs3 = make_int32_column({0, 0, 1});
+  auto one_sided = mexhost::make_sparse(3, 3, {0, 0, 1, 3}, {1, 0, 1}, {1, 1, 1});
+  r = velmat(1,
+             {name.get(), one_sided.get(), two.get(), counts3.get(), starts3.get(), dofs3.get()});
+  EXPECT_TRUE(r.failed);
+  EXPECT_FALSE(r.escaped);
+  EXPECT_EQ(r.error, "dofGraph: column 1 would list DOF 0 twice; that DOF number sits in the "
+                     "slots of two neighbours of node 2");
 }
 
 struct Rejected {
