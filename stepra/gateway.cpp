@@ -132,12 +132,13 @@ void newmarkinterp(const Call& call) {
   newmark_record(step, data.data, t_count, ind.data, k, cur.data, def.data);
 }
 
-const mexkit::Command commands[] = {
+constexpr mexkit::Command commands[] = {
     {"cvs", cvs},
     {"lininterp", lininterp},
     {"storelaststep", storelaststep},
     {"newmarkinterp", newmarkinterp},
 };
+static_assert(mexkit::names_fit(commands), "a command name is longer than 14 characters");
 
 void route(const Call& call) {
   if (call.nrhs == 0) {

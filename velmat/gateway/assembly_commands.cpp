@@ -6,8 +6,8 @@
 #include "common/convert.h"
 #include "common/error.h"
 #include "velmat/assembly/asm_element.h"
-#include "velmat/gateway/assembly_inputs.h"
 #include "velmat/assembly/registry.h"
+#include "velmat/gateway/assembly_inputs.h"
 
 #include <algorithm>
 

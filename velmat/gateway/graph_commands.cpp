@@ -4,8 +4,8 @@
 
 #include "common/convert.h"
 #include "common/error.h"
-#include "velmat/gateway/assembly_inputs.h"
 #include "velmat/assembly/graph.h"
+#include "velmat/gateway/assembly_inputs.h"
 
 #include <algorithm>
 #include <string>
