@@ -169,7 +169,7 @@ const Route& select_route(const ElementRow* row, const ElementArrays& a, const B
 
 void require_entries(const ElementArrays& a, const char* array, std::int64_t offset,
                      std::int64_t length, std::int64_t size, const char* purpose) {
-  if (offset < 0 || length < 0 || offset > size || length > size - offset)
+  if (!mexkit::span_inside(offset, length, size))
     mexkit::fail("%s %s reads %s(%lld:%lld), but %s has %lld entries", a.name, purpose, array,
                  static_cast<long long>(offset + 1), static_cast<long long>(offset + length), array,
                  static_cast<long long>(size));
