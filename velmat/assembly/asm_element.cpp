@@ -74,7 +74,7 @@ void missing_value(std::int32_t map_entry, std::int32_t r, std::int32_t c, doubl
     return;
   }
   mexPrintf("%i (%i,%i) %f", map_entry, r, c, v);
-  throw mexkit::Error("Non-existent matrix item!");
+  throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
 }
 
 } // namespace
@@ -110,7 +110,8 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
           missing_value(entry, r, c, v);
         continue;
       }
-      if (p < 0 && registry::mode() == 0) throw mexkit::Error("Non-existent matrix item!");
+      if (p < 0 && registry::mode() == 0)
+        throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
       const Position e = find_row(e_ir, e_jc, i, j);
       if (e < 0) continue;
       if (p >= 0)

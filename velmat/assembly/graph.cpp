@@ -84,7 +84,7 @@ void MeshGraph::fill(mwIndex* ir) {
     neighbours(a, [&](std::int32_t b) {
       if (placed == size) {
         mexPrintf("  %lld %lld\n", static_cast<long long>(placed), static_cast<long long>(size));
-        throw mexkit::Error("ERR_VerificationFail\n");
+        throw mexkit::Error("ERR_VerificationFail\n", mexkit::category::internal);
       }
       column[placed++] = b;
     });
@@ -131,7 +131,8 @@ void DofGraph::fill(mwIndex* ir) {
         const mwIndex j = graph_ir_[p];
         // The verified counts leave room for every entry; the test keeps writes in the column
         // whatever happens.
-        if (next[d] + carried_[j] > jc_[d + 1]) throw mexkit::Error("ERR_VerificationFail!");
+        if (next[d] + carried_[j] > jc_[d + 1])
+          throw mexkit::Error("ERR_VerificationFail!", mexkit::category::internal);
         for (std::int32_t t = 0; t < nodes_.count[j]; ++t) {
           const std::int32_t d2 = nodes_.dofs[nodes_.start[j] + t];
           if (d2 >= 0) ir[next[d]++] = d2;
