@@ -21,7 +21,7 @@ std::string copy_text(const mxArray* a, std::size_t extra, const char* has_nul) 
   const std::size_t count = static_cast<std::size_t>(mxGetNumberOfElements(a));
   const std::size_t length = count + extra + 1;
   char* buffer = static_cast<char*>(mxCalloc(length, 1));
-  if (!buffer) throw mexkit::Error("Not enough space.");
+  if (!buffer) throw mexkit::Error("Not enough space.", mexkit::category::out_of_memory);
   mxGetString(a, buffer, static_cast<mwSize>(length));
   std::string text(buffer);
   mxFree(buffer);
@@ -56,16 +56,16 @@ std::string text_argument(const mxArray* a, const TextArgument& messages, std::s
   try {
     return copy_text(a, extra, messages.has_nul);
   } catch (const std::bad_alloc&) {
-    throw mexkit::Error("Not enough space.");
+    throw mexkit::Error("Not enough space.", mexkit::category::out_of_memory);
   }
 }
 
 // Only a regular file is opened; anything else the name reaches is refused by its kind.
 void refuse_unopened(const std::string& file_name, PathKind kind) {
   if (kind == PathKind::missing || kind == PathKind::regular)
-    fail("%s: No such file.", file_name.c_str());
-  fail("%s is a %s, not a mesh file; zelgrid reads regular files only.", file_name.c_str(),
-       path_kind_name(kind));
+    fail_file("%s: No such file.", file_name.c_str());
+  fail_file("%s is a %s, not a mesh file; zelgrid reads regular files only.", file_name.c_str(),
+            path_kind_name(kind));
 }
 
 std::string problem_list_message() {

@@ -8,7 +8,6 @@
 #include "velmat/assembly/asm_element.h"
 
 #include "common/error.h"
-#include "velmat/assembly/registry.h"
 
 namespace velmat {
 namespace {
@@ -121,36 +120,38 @@ struct ElementValues {
   }
 };
 
-// In mode 0 a contribution with no place in K refuses the call: a non-zero listed value (after
-// printing its map entry, place and value), or any pair of a sparse element matrix.
-void refuse_missing(const ElementValues& element, std::int32_t i, std::int32_t j, std::int32_t r,
-                    std::int32_t c) {
+// Without a recorder a contribution with no place in K refuses the call: a non-zero listed
+// value (after the sink has been told its map entry, place and value), or any pair of a sparse
+// element matrix.
+void refuse_missing(const MissingSink& missing, const ElementValues& element, std::int32_t i,
+                    std::int32_t j, std::int32_t r, std::int32_t c) {
   if (!element.sparse()) {
     double v = 0;
     element.value(i, j, v);
     if (v == 0.0) return;
-    mexPrintf("%i (%i,%i) %f", element.map_entry(i, j), r, c, v);
+    if (missing.refused) missing.refused(missing.context, element.map_entry(i, j), r, c, v);
   }
-  throw mexkit::Error("Non-existent matrix item!");
+  throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
 }
 
 } // namespace
 
 void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::int32_t n,
                  bool packed, bool lower, const std::int32_t* dof, const std::int32_t* map,
-                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values) {
+                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
+                 const MissingSink& missing) {
   const ElementValues element{map, e_ir, e_jc, values, n};
   if (element.sparse() && packed)
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
 
-  const bool strict = registry::mode() == 0;
+  const bool strict = !missing.record;
   const bool keep = n <= kept_limit;
   Position kept[kept_limit * kept_limit];
   if (strict || keep)
     for_each_pair(k_ir, k_jc, n, lower, dof, nullptr,
                   [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
                     if (keep) kept[j + static_cast<std::int64_t>(i) * n] = p;
-                    if (strict && p < 0) refuse_missing(element, i, j, r, c);
+                    if (strict && p < 0) refuse_missing(missing, element, i, j, r, c);
                   });
   for_each_pair(k_ir, k_jc, n, lower, dof, keep ? kept : nullptr,
                 [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
@@ -159,7 +160,7 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
                   if (p >= 0)
                     k_pr[p] += v;
                   else if (element.sparse() || v != 0.0)
-                    registry::record(r, c, v);
+                    missing.record(missing.context, r, c, v);
                 });
 }
 
