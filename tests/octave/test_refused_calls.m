@@ -58,6 +58,26 @@
 %! check_refused (rows);
 
 %!test
+%! % velmat: the element call writes point and integ only once it is accepted
+%! X = [0 0 0; 1 0 0; 1 1 0; 0 1 0; 0 0 1; 1 0 1; 1 1 1; 0 1 1];
+%! p = int32 ([0 0 0 0 1 0 0 0]); q = int32 ([0 0 24 0 -1 0 0 2]); props = [1 1 200 0.3];
+%! kind = @(k) int32 ([0 0 0 0 k 0 0 0]);
+%! rows = {
+%!   row('call kind 3', 'Not supported call type', 1, [2 3], @velmat, 'hexa8', kind (3), q, props, X)
+%!   row('both matrices, unknown name', 'Error computing matrix : not implemented', 2, [2 3], ...
+%!       @velmat, 'Hexa8', kind (0), q, props, X)
+%!   row('load, unknown name', 'Error computing RHS : not implemented', 1, [2 3], ...
+%!       @velmat, 'Hexa8', kind (100), q, props, X)
+%!   row('name passed as int8', 'Error computing matrix : not implemented', 1, [2 3], ...
+%!       @velmat, int8 ('hexa8'), p, q, props, X)
+%!   row('name passed as a cell', 'Error computing matrix : not implemented', 1, [2 3], ...
+%!       @velmat, {'hexa8'}, p, q, props, X)
+%!   row('coords too short', 'hexa8 needs coords with one row per node', 1, [2 3], ...
+%!       @velmat, 'hexa8', p, q, props, X(1:7, :))
+%! };
+%! check_refused (rows);
+
+%!test
 %! % stepra: the search state, the last-step array and the output structure
 %! table = [0 10; 1 20; 2 40];
 %! out = struct ('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32 ([1 2]), 'def', zeros (2, 3));

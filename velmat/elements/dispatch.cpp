@@ -85,34 +85,41 @@ void check_vector(const Route& route, const ElementArrays& a, const Blocks& bloc
                  kind == load_vector ? "load" : "stresses");
 }
 
-// Ends the call with `message`; null means the call computes nothing.
-void refuse(const char* message) {
-  if (message) throw mexkit::Error(message, mexkit::category::not_implemented);
+// The routine of a route for a call kind (1 stiffness, 2 mass, 100 load, 200 stresses), or null.
+auto routine_of(const Route& route, std::int32_t kind) -> decltype(route.family->stiffness) {
+  const ElementFamily* f = route.family;
+  if (!f) return nullptr;
+  switch (kind) {
+  case stiffness_matrix:
+    return f->stiffness;
+  case mass_matrix:
+    return f->mass;
+  case load_vector:
+    return f->load;
+  default:
+    return f->stress;
+  }
 }
 
-// Matrix router: the stiffness or mass routine of the route, into `out`.
-void run_matrix(const Route& route, const ElementArrays& a, const Blocks& blocks, std::int32_t kind,
-                double* out) {
-  const ElementFamily* f = route.family;
-  auto routine = !f ? nullptr : kind == stiffness_matrix ? f->stiffness : f->mass;
-  if (routine) {
-    routine(route.element, a, blocks, out);
-    return;
-  }
-  if (route.matrix_refusal) mexPrintf("'%s'\n", a.name);
-  refuse(route.matrix_refusal);
+// Ends the call, before anything is written, when the route has no routine for `kind` and
+// refuses it; a route without a routine and without a refusal computes nothing. A matrix
+// refusal prints the element name first.
+void refuse_missing_routine(const Route& route, const ElementArrays& a, std::int32_t kind) {
+  if (routine_of(route, kind)) return;
+  const bool matrix = kind == stiffness_matrix || kind == mass_matrix;
+  const char* message = matrix                ? route.matrix_refusal
+                        : kind == load_vector ? route.load_refusal
+                                              : route.stress_refusal;
+  if (!message) return;
+  if (matrix) mexPrintf("'%s'\n", a.name);
+  throw mexkit::Error(message, mexkit::category::not_implemented);
 }
 
-// Load and stress routers, into output 1.
-void run_vector(const Route& route, const ElementArrays& a, const Blocks& blocks,
-                std::int32_t kind) {
-  const ElementFamily* f = route.family;
-  auto routine = !f ? nullptr : kind == load_vector ? f->load : f->stress;
-  if (routine) {
-    routine(route.element, a, blocks, a.output1.data);
-    return;
-  }
-  refuse(kind == load_vector ? route.load_refusal : route.stress_refusal);
+// Runs the routine of `kind` into `out`; without one the call computes nothing (the refusals
+// were made by check_element_call).
+void run_routine(const Route& route, const ElementArrays& a, const Blocks& blocks,
+                 std::int32_t kind, double* out) {
+  if (auto routine = routine_of(route, kind)) routine(route.element, a, blocks, out);
 }
 
 // Problem kind integ[b+6]; an integ that ends before it counts as no problem kind.
@@ -202,25 +209,30 @@ void check_element_call(const ElementArrays& a, std::int32_t kind) {
   const Route& route = select_route(row, a, blocks, kind);
   switch (kind) {
   case both_matrices:
+    refuse_missing_routine(route, a, stiffness_matrix);
+    refuse_missing_routine(route, a, mass_matrix);
     check_matrix(route, a, blocks, stiffness_matrix, 1, a.output1);
     // With one output the mass goes into output 1 as well.
     check_matrix(route, a, blocks, mass_matrix, same_output(a) ? 1 : 2, a.output2);
     break;
   case stiffness_matrix:
   case mass_matrix:
+    refuse_missing_routine(route, a, kind);
     check_matrix(route, a, blocks, kind, 1, a.output1);
     break;
   case scaled_stiffness:
+    refuse_missing_routine(route, a, stiffness_matrix);
     if (!route.family) break;
     require_entries(a, "props", blocks.c + 1, 1, a.props.size, "scaled stiffness (factor)");
     check_matrix(route, a, blocks, stiffness_matrix, 1, a.output1);
     break;
   case load_vector:
   case nodal_stresses:
+    refuse_missing_routine(route, a, kind);
     check_vector(route, a, blocks, kind);
     break;
   default:
-    break; // refused by the call-kind stage
+    throw mexkit::Error("Not supported call type");
   }
 }
 
@@ -234,29 +246,21 @@ void element_dispatch(const ElementArrays& a) {
   switch (kind) {
   case both_matrices:
     slot = stiffness_matrix;
-    run_matrix(route, a, blocks, stiffness_matrix, a.output1.data);
+    run_routine(route, a, blocks, stiffness_matrix, a.output1.data);
     slot = mass_matrix;
-    run_matrix(route, a, blocks, mass_matrix, a.output2.data);
-    break;
-  case stiffness_matrix:
-  case mass_matrix:
-    run_matrix(route, a, blocks, kind, a.output1.data);
+    run_routine(route, a, blocks, mass_matrix, a.output2.data);
     break;
   case scaled_stiffness: {
     slot = stiffness_matrix;
-    run_matrix(route, a, blocks, stiffness_matrix, a.output1.data);
+    run_routine(route, a, blocks, stiffness_matrix, a.output1.data);
     if (!route.family) break;
     const std::int64_t written = route.family->check(route.element, a, blocks, stiffness_matrix);
     const double factor = a.props[blocks.c + 1];
     for (std::int64_t k = 0; k < written; ++k) a.output1[k] *= factor;
     break;
   }
-  case load_vector:
-  case nodal_stresses:
-    run_vector(route, a, blocks, kind);
-    break;
-  default:
-    throw mexkit::Error("Not supported call type");
+  default: // the kinds check_element_call accepts
+    run_routine(route, a, blocks, kind, a.output1.data);
   }
 }
 

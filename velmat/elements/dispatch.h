@@ -102,8 +102,10 @@ const ElementRow* find_element(const char* name);
 const Route& select_route(const ElementRow* row, const ElementArrays& a, const Blocks& blocks,
                           std::int32_t kind);
 
-// Fails, before anything is written, unless the arrays are large enough for a call of `kind`
-// on this element: offsets, coords, load data, and the output lengths the caller sized.
+// Fails, before anything is written, unless the call is one this element serves: a call kind
+// the dispatch knows ("Not supported call type"), a route with a routine for it or without a
+// refusal (the route's "not implemented" message), and arrays large enough for it: offsets,
+// coords, load data, and the output lengths the caller sized.
 void check_element_call(const ElementArrays& a, std::int32_t kind);
 
 // Runs the call kind held in the kind slot integ[b+4] into the outputs; on return the slot

@@ -264,19 +264,23 @@ TEST(ElementCall, MessagesOfTheDispatch) {
     ElementInput in = hexa8_input(c.kind);
     in.name = c.name;
     in.problem = c.problem;
-    in.length = 10;
+    // Lengths derived from integ where the call kind has them, so that a write would show.
+    in.length = c.kind == 200 || c.kind == 4 ? 10 : 0;
     auto out = run_element(in);
     EXPECT_FALSE(out.result.escaped);
     EXPECT_EQ(out.result.printed, c.printed) << c.name << " kind " << c.kind;
     if (c.message) {
       EXPECT_TRUE(out.result.failed);
       EXPECT_EQ(out.result.error, c.message) << c.name << " kind " << c.kind;
+      // A refused call writes neither point nor integ.
+      EXPECT_EQ(out.point[0], in.length) << c.name << " kind " << c.kind;
+      EXPECT_EQ(out.point[1], 0) << c.name << " kind " << c.kind;
+      EXPECT_EQ(out.integ[4], -1) << c.name << " kind " << c.kind;
     } else {
       ASSERT_FALSE(out.result.failed) << out.result.error;
       EXPECT_EQ(out.out1, std::vector<double>(10, 0.0));
+      EXPECT_EQ(out.integ[4], c.kind) << c.name << " kind " << c.kind;
     }
-    // The kind slot holds the call kind whether the dispatch succeeded or refused.
-    EXPECT_EQ(out.integ[4], c.kind) << c.name << " kind " << c.kind;
   }
 }
 
