@@ -182,6 +182,12 @@ void require_entries(const ElementArrays& a, const char* array, std::int64_t off
                  static_cast<long long>(size));
 }
 
+void require_input(const ElementArrays& a, int position, const char* purpose) {
+  if (position > a.inputs)
+    mexkit::fail("%s %s reads input %d, but the call has %d inputs: an absent input is no data",
+                 a.name, purpose, position, a.inputs);
+}
+
 Blocks block_offsets(const ElementArrays& a) {
   if (a.point.size < point_entries)
     mexkit::fail("point has %lld entries; an element call reads at least %lld",

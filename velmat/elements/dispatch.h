@@ -29,6 +29,7 @@ struct ElementArrays {
   mexkit::View<double> coords;
   std::int64_t coord_rows;
   mexkit::View<double> input6, input7, input8, input9;
+  int inputs; // inputs of the call, the element name included: input k is given when k <= inputs
   mexkit::View<double> output1, output2;
 };
 
@@ -111,6 +112,10 @@ void check_element_call(const ElementArrays& a, std::int32_t kind);
 // Runs the call kind held in the kind slot integ[b+4] into the outputs; on return the slot
 // holds that kind again.
 void element_dispatch(const ElementArrays& a);
+
+// Fails unless the call gives input `position` (6 to 9). An absent input stands for coords, so
+// a routine that reads one of them as data calls this first; `purpose` says what it reads.
+void require_input(const ElementArrays& a, int position, const char* purpose);
 
 // Fails with a message naming `array` unless entries offset .. offset+length-1 (from 0) lie
 // inside it; `purpose` says which routine reads them and why.

@@ -45,6 +45,10 @@ TEST(ElementCall, SizesOutputsAndWritesPointAndInteg) {
     in.length = c.length;
     in.length2 = c.length2;
     in.nlhs = c.nlhs;
+    if (c.kind == 100) { // no face loaded; the volume forces are zero
+      in.input6 = {0};
+      in.input7 = std::vector<double>(24, 0.0);
+    }
     auto out = run_element(in);
     ASSERT_FALSE(out.result.failed) << c.what << ": " << out.result.error;
     EXPECT_EQ(out.out1.size(), c.size1) << c.what;
@@ -111,19 +115,44 @@ TEST(ElementCall, WritesReachEveryVariableSharingPointAndInteg) {
             (std::vector<std::int32_t>{0, 0, 24, 0, 0, 0, 0, 2}));
 }
 
-TEST(ElementCall, AbsentInputsStandForCoords) {
-  // With five inputs the displacements of a stress call are the coords data itself.
+// Inputs 6 to 9 stand for coords when absent; a load or stress routine, which reads input 6 or
+// 7 as data, refuses the call instead of taking the coordinates for loads or displacements.
+TEST(ElementCall, AnAbsentInputIsNoData) {
   const auto X = geometry(hexa8(), 0.05);
+  struct Case {
+    const char* what;
+    int kind, length;
+    std::vector<std::int32_t> flags;
+    const char* message;
+  };
+  std::vector<std::int32_t> face_loaded(12, 0);
+  face_loaded[0] = 1;
+  const Case cases[] = {
+      {"stresses", 200, 48, std::vector<std::int32_t>(12, 0),
+       "hexa8 stresses (displacements) reads input 7, but the call has 5 inputs"},
+      {"load", 100, 0, std::vector<std::int32_t>(12, 0),
+       "hexa8 load (nodal volume forces) reads input 7, but the call has 5 inputs"},
+      {"load with a loaded face", 100, 0, face_loaded,
+       "hexa8 load (face tractions and pressures) reads input 6, but the call has 5 inputs"},
+  };
+  for (const Case& c : cases) {
+    ElementInput in = hexa8_input(c.kind);
+    in.length = c.length;
+    in.flags = c.flags;
+    const auto out = run_element(in);
+    EXPECT_TRUE(out.result.failed) << c.what;
+    EXPECT_EQ(out.result.error.rfind(c.message, 0), 0u) << c.what << ": " << out.result.error;
+    EXPECT_EQ(out.point[0], c.length) << c.what;
+    EXPECT_EQ(out.integ[4], -1) << c.what;
+  }
+  // Given, the same arrays compute: the displacements of the coordinates themselves.
   ElementInput in = hexa8_input(200);
   in.length = 48;
-  const auto five = run_element(in);
-  ASSERT_FALSE(five.result.failed) << five.result.error;
   in.input6 = {0};
   in.input7 = X;
   const auto seven = run_element(in);
   ASSERT_FALSE(seven.result.failed) << seven.result.error;
-  EXPECT_EQ(five.out1, seven.out1);
-  EXPECT_GT(max_abs(five.out1), 0);
+  EXPECT_GT(max_abs(seven.out1), 0);
 }
 
 struct Refusal {

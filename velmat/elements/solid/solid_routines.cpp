@@ -45,13 +45,16 @@ std::int64_t check(const void* element, const ElementArrays& a, const Blocks& bl
     return e.packed_size();
   case load_vector: {
     require_entries(a, "point", 8, 2 * e.faces, a.point.size, "load (face flags)");
-    require_entries(a, "input 7", 0, 3 * e.nodes, a.input7.size, "load (nodal volume forces)");
     const std::int64_t extent = solid::face_data_extent(e, a.point.data + 8);
+    if (extent > 0) require_input(a, 6, "load (face tractions and pressures)");
+    require_input(a, 7, "load (nodal volume forces)");
+    require_entries(a, "input 7", 0, 3 * e.nodes, a.input7.size, "load (nodal volume forces)");
     require_entries(a, "input 6", 0, extent, a.input6.size, "load (face tractions and pressures)");
     return 3 * e.nodes;
   }
   case nodal_stresses:
     require_law(a, blocks, "stresses (law selector and elasticity data)");
+    require_input(a, 7, "stresses (displacements)");
     require_entries(a, "input 7", 0, 3 * e.nodes, a.input7.size, "stresses (displacements)");
     return 6 * e.nodes;
   default:
