@@ -17,7 +17,13 @@ std::int64_t truncate_integer(double value, const char* what) {
 
 double first_double(const mxArray* a, const char* what) {
   if (!(mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a)) || mxIsEmpty(a))
-    fail("%s must be a non-empty numeric array", what);
+    fail("%s must be a non-empty numeric array; it is %s", what, class_found(a).c_str());
+  if (mxIsComplex(a)) fail("%s must be real; it is %s", what, class_found(a).c_str());
+  if (mxIsSparse(a)) {
+    // The host's scalar of a sparse array is its first stored value, wherever it is stored.
+    const mwIndex* jc = mxGetJc(a);
+    if (jc[1] == jc[0] || mxGetIr(a)[jc[0]] != 0) return 0.0;
+  }
   return mxGetScalar(a);
 }
 
@@ -38,31 +44,33 @@ std::int64_t check_int32_size(std::int64_t value, const char* what) {
   return value;
 }
 
+std::string class_found(const mxArray* a) {
+  std::string found = mxIsComplex(a) ? "complex " : "";
+  if (mxIsSparse(a)) found += "sparse ";
+  return found + mxGetClassName(a);
+}
+
 View<double> double_data(const mxArray* a, const char* what) {
-  if (!mxIsDouble(a) || mxIsSparse(a)) fail("%s must be a full double array", what);
+  if (!mxIsDouble(a) || mxIsSparse(a) || mxIsComplex(a))
+    fail("%s must be a real full double array; it is %s", what, class_found(a).c_str());
   return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
 }
 
-View<double> raw_doubles(const mxArray* a) {
-  if (mxIsSparse(a)) return {mxGetPr(a), static_cast<std::int64_t>(mxGetNzmax(a))};
-  if (!(mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a))) return {nullptr, 0};
-  return storage_as<double>(a);
-}
-
 View<std::int32_t> int32_data(const mxArray* a, const char* what) {
-  if (!mxIsInt32(a)) fail("%s must be int32", what);
+  if (!mxIsInt32(a) || mxIsComplex(a))
+    fail("%s must be int32; it is %s", what, class_found(a).c_str());
   return {static_cast<std::int32_t*>(mxGetData(a)),
           static_cast<std::int64_t>(mxGetNumberOfElements(a))};
 }
 
 View<const std::int32_t> int32_storage(const mxArray* a, const char* what) {
-  if (mxIsSparse(a) || !(mxIsNumeric(a) || mxIsLogical(a)))
-    fail("%s must be a full numeric array of 32-bit integers", what);
-  return storage_as<const std::int32_t>(a);
+  const View<std::int32_t> v = int32_data(a, what);
+  return {v.data, v.size};
 }
 
 View<double> stored_doubles(const mxArray* a, const char* what) {
-  if (!mxIsDouble(a)) fail("%s must be a double array", what);
+  if (!mxIsDouble(a) || mxIsComplex(a))
+    fail("%s must be a real double array; it is %s", what, class_found(a).c_str());
   if (mxIsSparse(a)) return {mxGetPr(a), static_cast<std::int64_t>(mxGetNzmax(a))};
   return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
 }

@@ -6,6 +6,7 @@
 #include "common/host.h"
 
 #include <cstdint>
+#include <string>
 
 namespace mexkit {
 
@@ -19,7 +20,8 @@ template <class T> struct View {
 // beyond the 64-bit range are rejected, naming `what`.
 std::int64_t truncate_integer(double value, const char* what);
 
-// First element of a numeric array as a double; an empty or non-numeric array is rejected.
+// First element of a numeric array as a double (element (1,1) of a sparse one, stored or not);
+// an empty, non-numeric or complex array is rejected.
 double first_double(const mxArray* a, const char* what);
 std::int64_t first_integer(const mxArray* a, const char* what);
 
@@ -35,26 +37,19 @@ void check_span(std::int64_t offset, std::int64_t length, std::int64_t count, co
 // compared with the 32-bit numbers of int32 arrays.
 std::int64_t check_int32_size(std::int64_t value, const char* what);
 
-// Full (non-sparse) double array, real part.
+// The class of `a` as a refusal names it: "double", "sparse double", "complex double", "int64",
+// "cell", ...
+std::string class_found(const mxArray* a);
+
+// A real full double array; any other class, a sparse or a complex array is refused, naming
+// `what` and the class found.
 View<double> double_data(const mxArray* a, const char* what);
-// The data of any numeric array read as doubles, as the host hands it out: the view covers
-// only the whole doubles that fit in the array's storage.
-View<double> raw_doubles(const mxArray* a);
-// The data of a full array read as values of type T: the view covers the whole T values that
-// fit in its storage (element count times element size).
-template <class T> View<T> storage_as(const mxArray* a) {
-  const std::int64_t bytes = static_cast<std::int64_t>(mxGetNumberOfElements(a)) *
-                             static_cast<std::int64_t>(mxGetElementSize(a));
-  return {static_cast<T*>(mxGetData(a)), bytes / static_cast<std::int64_t>(sizeof(T))};
-}
-// int32 array.
+// A real int32 array; any other class is refused, naming `what` and the class found.
 View<std::int32_t> int32_data(const mxArray* a, const char* what);
-// The data of a full numeric (or logical) array of any class read as int32, as the host hands
-// it out: the view covers the whole 32-bit values its storage holds. Sparse and non-numeric
-// arrays are rejected.
+// int32_data, for arrays that are only read.
 View<const std::int32_t> int32_storage(const mxArray* a, const char* what);
-// The values of a double array as stored: the capacity (nzmax) of a sparse one, every element
-// of a full one.
+// The values of a real double array as stored: the capacity (nzmax) of a sparse one, every
+// element of a full one. Any other class, and a complex array, is refused.
 View<double> stored_doubles(const mxArray* a, const char* what);
 
 // Field `name` of element 1 of the structure `s`, or null when `s` is not a structure or has no

@@ -1,6 +1,7 @@
 // Sparse view and sparse output: the one place where a sparse matrix's arrays are taken.
 #include "common/sparse.h"
 
+#include "common/convert.h"
 #include "common/error.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ SparseView view_of(mxArray* a) {
 } // namespace
 
 SparseView sparse_data(const mxArray* a, const char* what) {
-  if (!mxIsSparse(a) || !mxIsDouble(a)) fail("%s must be a sparse double matrix", what);
+  if (!mxIsSparse(a) || !mxIsDouble(a) || mxIsComplex(a))
+    fail("%s must be a real sparse double matrix; it is %s", what, class_found(a).c_str());
   // The host hands out writable data of its inputs; commands that add in place write pr.
   return view_of(const_cast<mxArray*>(a));
 }

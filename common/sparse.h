@@ -20,7 +20,8 @@ struct SparseView {
   std::int64_t stored() const { return static_cast<std::int64_t>(jc[columns]); }
 };
 
-// A real sparse double matrix; any other class or a full array is rejected, naming `what`.
+// A real sparse double matrix; any other class, a full or a complex array is rejected, naming
+// `what` and the class found.
 SparseView sparse_data(const mxArray* a, const char* what);
 
 // The pattern of a sparse matrix of any class (ir and jc; pr is not to be read), for commands

@@ -48,6 +48,12 @@
 %! assert (trivex ('diag'), 4);
 %! clear trivex
 %! assert (trivex ('epsl'), 1e-06);
+%! % The first element of a sparse value is element (1,1), stored or not.
+%! trivex ('epsl', sparse ([0 3]));
+%! assert (trivex ('epsl'), 0);
+%! trivex ('diag', sparse ([2 3]));
+%! assert (trivex ('diag'), 2);
+%! clear trivex
 
 %!test
 %! % An unknown stepra command returns nothing and raises no error.

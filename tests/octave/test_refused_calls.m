@@ -1,5 +1,7 @@
 % Refused calls across the four modules: each row is a call that must fail with its message and
-% leave every array the command writes in place exactly as it was before the call.
+% leave every array the command writes in place exactly as it was before the call. Arguments of
+% another class than the one a command reads are refused naming the class, complex in-place
+% targets among them (the host would hand the module a converted copy).
 
 %!function r = row (label, message, nout, inplace, fn, varargin)
 %!  % One refused call: fn(varargin{:}) with nout outputs must fail with an error matching
@@ -78,6 +80,56 @@
 %!       @velmat, 'hexa8', [kind(100), zeros(1, 12, 'int32')], q, props, X, zeros (96, 1))
 %!   row('coords too short', 'hexa8 needs coords with one row per node', 1, [2 3], ...
 %!       @velmat, 'hexa8', p, q, props, X(1:7, :))
+%! };
+%! check_refused (rows);
+
+%!test
+%! % velmat: arguments of another class, read as raw bytes they would give wrong numbers
+%! X = [0 0 0; 1 0 0; 1 1 0; 0 1 0; 0 0 1; 1 0 1; 1 1 1; 0 1 1];
+%! p = int32 ([0 0 0 0 1 0 0 0]); q = int32 ([0 0 24 0 -1 0 0 2]); props = [1 1 200 0.3];
+%! K = sparse ([1 2 1 2], [1 1 2 2], 1, 4, 4);
+%! rows = {
+%!   row('sparse props', 'props must be a real full double array; it is sparse double', 1, [2 3], ...
+%!       @velmat, 'hexa8', p, q, sparse ([1 0 200 0.3 0.25]), X)
+%!   row('int64 coords', 'coords must be a real full double array; it is int64', 1, [2 3], ...
+%!       @velmat, 'hexa8', p, q, props, int64 (X))
+%!   row('complex coords', 'coords must be a real full double array; it is complex double', 1, [2 3], ...
+%!       @velmat, 'hexa8', p, q, props, X + 1i)
+%!   row('single displacements', 'input 7 must be a real full double array; it is single', 1, [2 3], ...
+%!       @velmat, 'hexa8', int32 ([48 0 0 0 200 0 0 0]), q, props, X, [], single (zeros (24, 1)))
+%!   row('double positions', 'asm_full: the positions must be int32; it is double', 0, 1, ...
+%!       @velmat, 'asm_full', zeros (1, 3), [0 1], [10 20])
+%!   row('double descriptor', 'asmsparse: input 3 \(the assembly descriptor\) must be int32; it is double', 0, 1, ...
+%!       @velmat, 'asmsparse', K, [2 1 0 0 1], [1 2 3], int32 ([1 2; 2 3]))
+%!   row('int8 position map', 'asmsparse: input 5 \(the position map\) must be int32; it is int8', 0, 1, ...
+%!       @velmat, 'asmsparse', K, int32 ([2 1 0 0 1]), [1 2 3], int8 ([1 2; 2 3]))
+%!   row('double connectivity', 'meshGraph: the connectivity must be int32; it is double', 1, [], ...
+%!       @velmat, 'meshGraph', 2, 1, 2, int32 (0), int32 (1), int32 (2), [0 1])
+%!   row('logical slot counts', 'dofGraph: number of DOF slots of each node must be int32; it is logical', 1, [], ...
+%!       @velmat, 'dofGraph', sparse (ones (2)), 2, true (2, 1), int32 ([0 1]), int32 ([0 1]))
+%! };
+%! check_refused (rows);
+
+%!test
+%! % complex in-place targets: the host would hand the module a copy, and the write be lost
+%! K = sparse ([1 2 1 2], [1 1 2 2], 1, 4, 4);
+%! out = struct ('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32 ([1 2]), 'def', zeros (2, 3));
+%! last = [1 2 3; 4 5 6];
+%! rows = {
+%!   row('asmsparse into complex K', 'asmsparse: input 2 \(K\) must be a real sparse double matrix; it is complex sparse double', 0, 1, ...
+%!       @velmat, 'asmsparse', K * (1 + 1i), int32 ([2 1 0 0 1]), [1 2 3], int32 ([1 2; 2 3]))
+%!   row('fillvalue of a complex array', 'fillvalue: the target must be a real double array; it is complex double', 0, 1, ...
+%!       @velmat, 'fillvalue', [1 2] + 1i, 3)
+%!   row('asm_full into a complex array', 'asm_full: the target must be a real double array; it is complex double', 0, 1, ...
+%!       @velmat, 'asm_full', [1 2] + 1i, int32 (0), 5)
+%!   row('insertval into a complex vector', 'insertval: the result must be a real full double array; it is complex double', 0, 1, ...
+%!       @velmat, 'insertval', [1 2 3] + 1i, 0, [7 8], 0, 2)
+%!   row('lininterp, complex state', 'lininterp: the search state must be a real full double array; it is complex double', 1, 3, ...
+%!       @stepra, 'lininterp', [0 10; 1 20], 0.5, [0 0 0] + 1i)
+%!   row('storelaststep, complex array', 'storelaststep: the last-step array must be a real full double array; it is complex double', 0, 2, ...
+%!       @stepra, 'storelaststep', last + 1i, [7 8], [7 8], [9 9])
+%!   row('newmarkinterp, complex def', 'newmarkinterp: def must be a real full double array; it is complex double', 0, 2, ...
+%!       @stepra, 'newmarkinterp', setfield (out, 'def', complex (zeros (2, 3), 1)), 0.25, [], last, [0; 0], 0.15, 0.25)
 %! };
 %! check_refused (rows);
 

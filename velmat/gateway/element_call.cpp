@@ -96,13 +96,15 @@ void element_matrix_call(const mexkit::Call& call, const char* name) {
   a.inputs = call.nrhs;
   a.point = mexkit::int32_data(call.prhs[1], "point");
   a.integ = mexkit::int32_data(call.prhs[2], "integ");
-  a.props = mexkit::raw_doubles(call.prhs[3]);
-  a.coords = mexkit::raw_doubles(call.prhs[4]);
+  a.props = mexkit::double_data(call.prhs[3], "props");
+  a.coords = mexkit::double_data(call.prhs[4], "coords");
   a.coord_rows = static_cast<std::int64_t>(mxGetM(call.prhs[4]));
   mexkit::View<double>* optional[optional_inputs] = {&a.input6, &a.input7, &a.input8, &a.input9};
+  const char* const names[optional_inputs] = {"input 6", "input 7", "input 8", "input 9"};
   for (int k = 0; k < optional_inputs; ++k) {
     const int position = required_inputs + k; // 0-based input index
-    *optional[k] = call.nrhs > position ? mexkit::raw_doubles(call.prhs[position]) : a.coords;
+    *optional[k] =
+        call.nrhs > position ? mexkit::double_data(call.prhs[position], names[k]) : a.coords;
   }
 
   // Everything is checked against the lengths the outputs will have before any write.

@@ -39,15 +39,63 @@ TEST(Convert, SpanInsideRejectsEveryWayOfLeavingTheArray) {
         << c.offset << " + " << c.length << " in " << c.count;
 }
 
-TEST(Convert, Int32StorageCoversTheWholeValuesOfAnyNumericClass) {
-  ArrayPtr bytes = mexhost::make_numeric(1, 7, mxUINT8_CLASS); // 7 bytes: one whole int32
-  EXPECT_EQ(mexkit::int32_storage(bytes.get(), "x").size, 1);
-  ArrayPtr doubles = mexhost::make_double(3, 1);
-  EXPECT_EQ(mexkit::int32_storage(doubles.get(), "x").size, 6);
+// Arrays read as int32 or as doubles must be of that class: the data of any other would be read
+// as raw bytes. A refusal names the argument and the class found.
+TEST(Convert, ArraysOfAnotherClassAreRefusedNamingTheClass) {
+  ArrayPtr ints = mexhost::make_int32(1, 3, {1, 2, 3});
+  ArrayPtr doubles = mexhost::make_double(1, 3, {1, 2, 3});
+  ArrayPtr int64s = mexhost::make_numeric(1, 3, mxINT64_CLASS);
+  ArrayPtr bytes = mexhost::make_numeric(1, 7, mxUINT8_CLASS);
+  ArrayPtr complex_ints(mxCreateNumericMatrix(1, 2, mxINT32_CLASS, mxCOMPLEX));
+  ArrayPtr complex_doubles = mexhost::make_complex(1, 2, {1, 2}, {3, 4});
   ArrayPtr sparse = mexhost::make_sparse(2, 2, {0, 1, 1}, {0}, {1});
-  EXPECT_EQ(
-      failure_of([](const mxArray* a) { mexkit::int32_storage(a, "the list"); }, sparse.get()),
-      "the list must be a full numeric array of 32-bit integers");
+  ArrayPtr complex_sparse(mxCreateSparse(2, 2, 1, mxCOMPLEX));
+  ArrayPtr cell = mexhost::make_cell(1, 1, {});
+  using Read = void (*)(const mxArray*);
+  const Read as_int32 = [](const mxArray* a) { mexkit::int32_storage(a, "x"); };
+  const Read as_doubles = [](const mxArray* a) { mexkit::double_data(a, "x"); };
+  const Read as_stored = [](const mxArray* a) { mexkit::stored_doubles(a, "x"); };
+  const Read as_sparse = [](const mxArray* a) { mexkit::sparse_data(a, "x"); };
+  struct Case {
+    Read read;
+    const mxArray* a;
+    const char* error; // empty: accepted
+  } cases[] = {
+      {as_int32, ints.get(), ""},
+      {as_int32, doubles.get(), "x must be int32; it is double"},
+      {as_int32, int64s.get(), "x must be int32; it is int64"},
+      {as_int32, bytes.get(), "x must be int32; it is uint8"},
+      {as_int32, complex_ints.get(), "x must be int32; it is complex int32"},
+      {as_doubles, doubles.get(), ""},
+      {as_doubles, int64s.get(), "x must be a real full double array; it is int64"},
+      {as_doubles, sparse.get(), "x must be a real full double array; it is sparse double"},
+      {as_doubles, complex_doubles.get(),
+       "x must be a real full double array; it is complex double"},
+      {as_doubles, cell.get(), "x must be a real full double array; it is cell"},
+      {as_stored, sparse.get(), ""},
+      {as_stored, ints.get(), "x must be a real double array; it is int32"},
+      {as_stored, complex_doubles.get(), "x must be a real double array; it is complex double"},
+      {as_sparse, sparse.get(), ""},
+      {as_sparse, doubles.get(), "x must be a real sparse double matrix; it is double"},
+      {as_sparse, complex_sparse.get(),
+       "x must be a real sparse double matrix; it is complex sparse double"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failure_of(c.read, c.a), c.error) << c.error;
+  EXPECT_EQ(mexkit::int32_storage(ints.get(), "x").size, 3);
+}
+
+// The first element of a sparse array is element (1,1), whether or not it is stored; a complex
+// scalar is refused.
+TEST(Convert, FirstDoubleReadsElementOneOne) {
+  ArrayPtr second_only = mexhost::make_sparse(1, 2, {0, 0, 1}, {0}, {3}); // sparse([0 3])
+  ArrayPtr first_stored = mexhost::make_sparse(1, 2, {0, 1, 1}, {0}, {5});
+  ArrayPtr below = mexhost::make_sparse(2, 1, {0, 1}, {1}, {4}); // sparse([0; 4])
+  EXPECT_EQ(mexkit::first_double(second_only.get(), "x"), 0.0);
+  EXPECT_EQ(mexkit::first_double(first_stored.get(), "x"), 5.0);
+  EXPECT_EQ(mexkit::first_double(below.get(), "x"), 0.0);
+  ArrayPtr z = mexhost::make_complex(1, 1, {1}, {1});
+  EXPECT_EQ(failure_of([](const mxArray* a) { mexkit::first_double(a, "x"); }, z.get()),
+            "x must be real; it is complex double");
 }
 
 TEST(Convert, StoredDoublesOfASparseMatrixReachItsCapacity) {
@@ -55,10 +103,6 @@ TEST(Convert, StoredDoublesOfASparseMatrixReachItsCapacity) {
   const auto v = mexkit::stored_doubles(sparse.get(), "x");
   EXPECT_EQ(v.size, 5);
   EXPECT_EQ(v.data, mxGetPr(sparse.get()));
-  ArrayPtr ints = mexhost::make_int32(2, 2);
-  EXPECT_EQ(
-      failure_of([](const mxArray* a) { mexkit::stored_doubles(a, "the target"); }, ints.get()),
-      "the target must be a double array");
 }
 
 TEST(Convert, StructFieldNamesTheStructureAndTheMissingField) {
@@ -86,7 +130,7 @@ TEST(Convert, SparseViewAndOutputCarryTheirCounts) {
 
   ArrayPtr full = mexhost::make_double(2, 2);
   EXPECT_EQ(failure_of([](const mxArray* a) { mexkit::sparse_data(a, "K"); }, full.get()),
-            "K must be a sparse double matrix");
+            "K must be a real sparse double matrix; it is double");
   EXPECT_EQ(failure_of([](const mxArray* a) { mexkit::sparse_pattern(a, "G"); }, full.get()),
             "G must be sparse");
   EXPECT_EQ(mexkit::sparse_pattern(k.get(), "G").pr, nullptr);

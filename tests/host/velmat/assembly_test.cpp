@@ -314,7 +314,7 @@ TEST(Asmsparse, RejectsWhatItCannotAssemble) {
        false},
       {"K not sparse",
        {full_k.get(), d2.get(), four.get(), map2.get()},
-       "asmsparse: input 2 (K) must be a sparse double matrix",
+       "asmsparse: input 2 (K) must be a real sparse double matrix; it is double",
        "",
        false},
       {"descriptor without the flags",
@@ -450,11 +450,12 @@ TEST(Fillvalue, SetsEveryStoredValueIncludingSpareSlots) {
   EXPECT_EQ(std::vector<double>(mxGetPr(k.get()), mxGetPr(k.get()) + 5),
             std::vector<double>(5, 7.0));
 
+  // A complex target is refused: the host may hand the module a converted copy, so that the
+  // write would change nothing of the caller's.
   auto z = mexhost::make_complex(1, 2, {1, 2}, {3, 4});
   r = velmat(0, {name.get(), z.get(), seven.get()});
-  ASSERT_FALSE(r.failed) << r.error;
-  EXPECT_EQ(values(z.get()), (std::vector<double>{7, 7}));
-  EXPECT_EQ(mxGetPi(z.get())[1], 4.0) << "imaginary parts are not touched";
+  EXPECT_EQ(r.error, "fillvalue: the target must be a real double array; it is complex double");
+  EXPECT_EQ(values(z.get()), (std::vector<double>{1, 2}));
 
   auto i32 = mexhost::make_int32(1, 2, {1, 2});
   auto logical = mexhost::make_numeric(2, 2, mxLOGICAL_CLASS);
