@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -158,15 +159,20 @@ ArrayPtr output_struct(const std::vector<double>& cur, const std::vector<double>
   return mexhost::make_struct(std::move(fields));
 }
 
-TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
+// newmarkinterp on `out` over [t0, t1], one dof moving from u = 0 at v = 1, a = 0, beta = 1/4.
+mexhost::CallResult newmark_unit_velocity(const mxArray* out, double t0, double t1) {
   auto name = make_string("newmarkinterp");
-  auto out = output_struct({0, 0}, {0.1, 0.2, 0.3}, {1}, 1, 3);
   auto beta = mexhost::make_scalar(0.25), ignored = mexhost::make_scalar(0);
-  auto last = make_double(1, 3, {0, 1, 0}); // u = 0, v = 1, a = 0
+  auto last = make_double(1, 3, {0, 1, 0});
   auto a_new = make_column({0});
-  auto t0 = mexhost::make_scalar(0.15), t1 = mexhost::make_scalar(0.25);
-  auto r = stepra(0, {name.get(), out.get(), beta.get(), ignored.get(), last.get(), a_new.get(),
-                      t0.get(), t1.get()});
+  auto from = mexhost::make_scalar(t0), to = mexhost::make_scalar(t1);
+  return stepra(0, {name.get(), out, beta.get(), ignored.get(), last.get(), a_new.get(), from.get(),
+                    to.get()});
+}
+
+TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
+  auto out = output_struct({0, 0}, {0.1, 0.2, 0.3}, {1}, 1, 3);
+  auto r = newmark_unit_velocity(out.get(), 0.15, 0.25);
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(values(mxGetField(out.get(), 0, "cur")), (std::vector<double>{2, 0.2}));
   auto def = values(mxGetField(out.get(), 0, "def"));
@@ -175,32 +181,20 @@ TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
   EXPECT_EQ(def[2], 0);
 
   // Delta = 0.1 from t0 = 0.1: u + 0.1 v.
-  auto t0b = mexhost::make_scalar(0.1), t1b = mexhost::make_scalar(0.2);
   auto fresh = output_struct({0, 0}, {0.2}, {1}, 1, 1);
-  r = stepra(0, {name.get(), fresh.get(), beta.get(), ignored.get(), last.get(), a_new.get(),
-                 t0b.get(), t1b.get()});
+  r = newmark_unit_velocity(fresh.get(), 0.1, 0.2);
   EXPECT_NEAR(values(mxGetField(fresh.get(), 0, "def"))[0], 0.1, 1e-15);
 }
 
 TEST(Stepra, NewmarkInterpResumesFromTheStoredPosition) {
   // Times 0.1, 0.2, 0.3 in a step [0.15, 0.35]; cur(1) = 2 says that the first two rows are
   // done, so only the third is written: a scan from the start would overwrite row 2.
-  auto name = make_string("newmarkinterp");
-  std::vector<std::pair<std::string, ArrayPtr>> fields;
-  fields.emplace_back("cur", make_column({2, 0.2}));
-  fields.emplace_back("data", make_column({0.1, 0.2, 0.3}));
-  fields.emplace_back("OutInd", mexhost::make_int32_column({1}));
-  fields.emplace_back("def", make_double(1, 3, {-7, -7, -7}));
-  auto out = mexhost::make_struct(std::move(fields));
+  auto out = output_struct({2, 0.2}, {0.1, 0.2, 0.3}, {1}, 1, 3);
+  std::fill_n(mxGetPr(mxGetField(out.get(), 0, "def")), 3, -7.0);
   // Other variables holding the same cur and def see the writes.
   auto cur = mexhost::share(mxGetField(out.get(), 0, "cur"));
   auto def = mexhost::share(mxGetField(out.get(), 0, "def"));
-  auto beta = mexhost::make_scalar(0.25), ignored = mexhost::make_scalar(0);
-  auto last = make_double(1, 3, {0, 1, 0}); // u = 0, v = 1, a = 0
-  auto a_new = make_column({0});
-  auto t0 = mexhost::make_scalar(0.15), t1 = mexhost::make_scalar(0.35);
-  auto r = stepra(0, {name.get(), out.get(), beta.get(), ignored.get(), last.get(), a_new.get(),
-                      t0.get(), t1.get()});
+  auto r = newmark_unit_velocity(out.get(), 0.15, 0.35);
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(values(cur.get()), (std::vector<double>{3, 0.3}));
   const auto d = values(def.get());
