@@ -13,9 +13,14 @@ namespace {
 
 // Adding an element is adding a row: its name, the family's routines and its description.
 const ElementRow element_table[] = {
-    {"tetra4", &solid_family, &solid::tetra4}, {"hexa8", &solid_family, &solid::hexa8},
-    {"penta6", &solid_family, &solid::penta6}, {"tetra10", &solid_family, &solid::tetra10},
-    {"hexa20", &solid_family, &solid::hexa20}, {"penta15", &solid_family, &solid::penta15},
+    {"tetra4", &solid_family, &solid::tetra4},
+    {"hexa8", &solid_family, &solid::hexa8},
+    {"penta6", &solid_family, &solid::penta6},
+    {"tetra10", &solid_family, &solid::tetra10},
+    {"hexa20", &solid_family, &solid::hexa20},
+    {"penta15", &solid_family, &solid::penta15},
+    {"dktp", &dkt_family, nullptr},
+    {"mitc4", &mitc4_family, nullptr},
 };
 
 // Problem kind (integ[b+6]) that selects the axisymmetric routines; with it a stress request
