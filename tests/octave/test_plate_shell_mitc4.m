@@ -44,7 +44,7 @@
 %! assert(out, 'attention direction parallele normale nouvel axe privilegie e_');
 %! assert(isempty(evalc('call(1, 5, up);')));
 
-%!error <the director of node 3 in input 9, \(0, 0, 0\), is parallel to each of the x, y and z axes>
+%!error <no nodal frame can be built at node 3: its director in input 9, \(0, 0, 0\), is zero or too short>
 %! X = [0 0 0; 2 0.1 0; 2.2 1.5 0; -0.1 1.2 0]; V = repmat([0 0 1], 4, 1); V(3, :) = 0;
 %! plate_shell_call('mitc4', 1, X, 'props', [1 1 1000 0.3 0.1 0.1 0.1 0.1], 'params', [0 0 5], ...
 %!   'input8', velmat('mitcinit'), 'input9', reshape(V.', [], 1));

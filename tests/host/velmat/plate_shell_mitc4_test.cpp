@@ -318,7 +318,9 @@ TEST(Mitc4Element, RefusesAbsentOrShortInputsBeforeWritingAnything) {
   {
     PlateShellInput in = base;
     in.input9[3] = in.input9[4] = in.input9[5] = 0;
-    cases.push_back({"zero director", in, "the director of node 2 in input 9"});
+    cases.push_back(
+        {"zero director", in,
+         "no nodal frame can be built at node 2: its director in input 9, (0, 0, 0), is zero"});
   }
   {
     PlateShellInput in = base;

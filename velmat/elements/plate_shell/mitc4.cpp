@@ -279,7 +279,9 @@ int nodal_frames(const double* directors, std::int32_t selector, bool report, No
     for (int tried = 1;; ++tried) {
       const double e[3] = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
       cross(V3, e, V1);
-      if (std::sqrt(dot(V1, V1)) > parallel_tolerance) break;
+      // A direction that is not a number passes: it gives non-finite values, as degenerate
+      // geometry does.
+      if (!(std::sqrt(dot(V1, V1)) <= parallel_tolerance)) break;
       if (tried == 3) return k;
       if (report) mexPrintf("attention direction parallele normale");
       axis = (axis + 1) % 3;

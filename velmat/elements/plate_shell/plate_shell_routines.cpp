@@ -95,8 +95,8 @@ void require_shell_inputs(const ElementArrays& a, const std::int32_t* parameters
   const int node = nodal_frames(a.input9.data, parameters[1], false, frames);
   if (node >= 0) {
     const double* V3 = a.input9.data + 3 * node;
-    mexkit::fail("mitc4: the director of node %d in input 9, (%g, %g, %g), is parallel to each "
-                 "of the x, y and z axes within 0.001 (|V3 x e|); no nodal frame can be built",
+    mexkit::fail("mitc4: no nodal frame can be built at node %d: its director in input 9, "
+                 "(%g, %g, %g), is zero or too short (|V3 x e| <= 0.001 for the x, y and z axes)",
                  node + 1, V3[0], V3[1], V3[2]);
   }
 }
