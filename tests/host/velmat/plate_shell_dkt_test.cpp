@@ -275,12 +275,7 @@ TEST(DktElement, BothMatricesAndScaledStiffness) {
 }
 
 TEST(DktElement, RefusesArraysTooSmallBeforeWritingAnything) {
-  struct Case {
-    const char* what;
-    PlateShellInput in;
-    const char* message;
-  };
-  std::vector<Case> cases;
+  std::vector<Refusal> cases;
   {
     PlateShellInput in = dkt(1, distorted);
     in.coords = {0, 1, 1, 0, 0, 0, 1, 1};
@@ -322,15 +317,7 @@ TEST(DktElement, RefusesArraysTooSmallBeforeWritingAnything) {
     in.input7 = std::vector<double>(8, 0.1);
     cases.push_back({"eight DOF values", in, "moments (DOF values) reads input 7(1:9)"});
   }
-  for (const Case& c : cases) {
-    const auto out = run_plate_shell(c.in);
-    EXPECT_TRUE(out.result.failed) << c.what;
-    EXPECT_FALSE(out.result.escaped) << c.what;
-    EXPECT_NE(out.result.error.find(c.message), std::string::npos)
-        << c.what << ": " << out.result.error;
-    EXPECT_EQ(out.point[0], c.in.length) << c.what;
-    EXPECT_EQ(out.integ[4], 0) << c.what;
-  }
+  expect_refusals(cases);
 }
 
 } // namespace

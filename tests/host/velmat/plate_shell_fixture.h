@@ -79,4 +79,25 @@ inline std::vector<double> plate_shell_values(const PlateShellInput& in) {
   return out.out1;
 }
 
+// A call that must be refused with a message containing `message`, printing nothing and leaving
+// point(1) and the kind slot integ(5) as they were.
+struct Refusal {
+  const char* what;
+  PlateShellInput in;
+  const char* message;
+};
+
+inline void expect_refusals(const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    const auto out = run_plate_shell(c.in);
+    EXPECT_TRUE(out.result.failed) << c.what;
+    EXPECT_FALSE(out.result.escaped) << c.what;
+    EXPECT_NE(out.result.error.find(c.message), std::string::npos)
+        << c.what << ": " << out.result.error;
+    EXPECT_EQ(out.result.printed, "") << c.what;
+    EXPECT_EQ(out.point[0], c.in.length) << c.what;
+    EXPECT_EQ(out.integ[4], 0) << c.what;
+  }
+}
+
 } // namespace plate_shell_test

@@ -288,12 +288,7 @@ TEST(Mitc4Element, MassWritesNothingAndStressesAreNotImplemented) {
 }
 
 TEST(Mitc4Element, RefusesAbsentOrShortInputsBeforeWritingAnything) {
-  struct Case {
-    const char* what;
-    PlateShellInput in;
-    const char* message;
-  };
-  std::vector<Case> cases;
+  std::vector<Refusal> cases;
   const auto base = shell(1, 5, flat, up);
   {
     PlateShellInput in = base;
@@ -354,16 +349,7 @@ TEST(Mitc4Element, RefusesAbsentOrShortInputsBeforeWritingAnything) {
     in.input7 = std::vector<double>(19, 1.0);
     cases.push_back({"short densities", in, "load (five densities per node) reads input 7(1:20)"});
   }
-  for (const Case& c : cases) {
-    const auto out = run_plate_shell(c.in);
-    EXPECT_TRUE(out.result.failed) << c.what;
-    EXPECT_FALSE(out.result.escaped) << c.what;
-    EXPECT_NE(out.result.error.find(c.message), std::string::npos)
-        << c.what << ": " << out.result.error;
-    EXPECT_EQ(out.result.printed, "") << c.what;
-    EXPECT_EQ(out.point[0], 0) << c.what;
-    EXPECT_EQ(out.integ[4], 0) << c.what;
-  }
+  expect_refusals(cases);
 }
 
 } // namespace

@@ -183,29 +183,31 @@ double packed_value(const double* K, int p, int q) {
 }
 
 // T^T K20 T with T_k = [[I3, 0], [0, V1_k^T; V2_k^T]], plus the penalty on phi along V3_k.
+// Column q of T holds one entry (a translation) or two (phi_c: V1_c at alpha, V2_c at beta).
 void global_six_dofs(const double* K20, const NodalFrames& f, const double* directors, double E,
                      double* out) {
   constexpr int n6 = mitc4_six_dofs;
-  // T as a 20 x 24 matrix, row a of the 20-DOF numbering.
-  double T[dofs][n6] = {};
-  for (int k = 0; k < nodes; ++k) {
+  int row[n6][2];
+  double value[n6][2];
+  int entries[n6];
+  for (int k = 0; k < nodes; ++k)
     for (int c = 0; c < 3; ++c) {
-      T[5 * k + c][6 * k + c] = 1;
-      T[5 * k + 3][6 * k + 3 + c] = f.V1[k][c];
-      T[5 * k + 4][6 * k + 3 + c] = f.V2[k][c];
+      const int t = 6 * k + c, phi = 6 * k + 3 + c;
+      entries[t] = 1, row[t][0] = 5 * k + c, value[t][0] = 1;
+      entries[phi] = 2, row[phi][0] = 5 * k + 3, row[phi][1] = 5 * k + 4;
+      value[phi][0] = f.V1[k][c], value[phi][1] = f.V2[k][c];
     }
-  }
-  double KT[dofs][n6];
+  double KT[dofs][n6]; // K20 T
   for (int a = 0; a < dofs; ++a)
     for (int q = 0; q < n6; ++q) {
       double v = 0;
-      for (int b = 0; b < dofs; ++b) v += packed_value(K20, a, b) * T[b][q];
+      for (int e = 0; e < entries[q]; ++e) v += packed_value(K20, a, row[q][e]) * value[q][e];
       KT[a][q] = v;
     }
   for (int q = 0; q < n6; ++q)
     for (int p = 0; p <= q; ++p) {
       double v = 0;
-      for (int a = 0; a < dofs; ++a) v += T[a][p] * KT[a][q];
+      for (int e = 0; e < entries[p]; ++e) v += value[p][e] * KT[row[p][e]][q];
       out[packed_index(p, q)] = v;
     }
   for (int k = 0; k < nodes; ++k) {
