@@ -8,7 +8,7 @@ function ratio = plate_shell_roof(n, formulation)
     formulation = 0;
   end
   R = 25; half = 25; angle = 40 * pi / 180; h = 0.25;
-  [p, quads] = plate_grid(n, n, half, angle);
+  [p, quads] = plate_shell_grid(n, n, half, angle);
   N = rows(p);
   nodes = [p(:, 1), R * sin(p(:, 2)), R * cos(p(:, 2))];
   normals = [zeros(N, 1), sin(p(:, 2)), cos(p(:, 2))];

@@ -5,7 +5,7 @@ function ratio = plate_shell_square_plate(name, n)
   % rotation along the edge (for mitc4 the director increment moving points along the edge);
   % the membrane DOFs of the flat mitc4 plate are held everywhere.
   E = 1e6; nu = 0.3; h = 0.01; q = 1; D = E * h^3 / (12 * (1 - nu^2));
-  [nodes, quads] = plate_grid(n, n, 1, 1);
+  [nodes, quads] = plate_shell_grid(n, n, 1, 1);
   N = rows(nodes); x = nodes(:, 1); y = nodes(:, 2); tol = 1e-12;
   ex = find(abs(x) < tol | abs(x - 1) < tol);
   ey = find(abs(y) < tol | abs(y - 1) < tol);

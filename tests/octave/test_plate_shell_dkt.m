@@ -84,3 +84,18 @@
 %! end
 %! assert(point, int32([0 0 0 0 1 0 0 0]));
 %! assert(integ, int32([0 0 9 0 0 0 0 0]));
+
+%!test
+%! % bending patch test: w = (a x^2 + 2 b xy + c y^2)/2 + a plane, with theta_x = dw/dy and
+%! % theta_y = -dw/dx, given on the corners of a distorted patch of ten triangles, is
+%! % reproduced at the interior nodes
+%! [nodes, quads, boundary] = plate_shell_patch();
+%! tri = [quads(:, [1 2 3]); quads(:, [1 3 4])];
+%! N = rows(nodes); x = nodes(:, 1); y = nodes(:, 2);
+%! a = 2; b = -1; c = 3;
+%! exact = reshape([(a * x.^2 + 2 * b * x .* y + c * y.^2) / 2 + 0.1 - x + 2 * y, ...
+%!                  b * x + c * y + 2, -(a * x + b * y - 1)].', [], 1);
+%! K = plate_shell_assemble('dktp', nodes(:, 1:2), tri, 3, 'props', [1 1 1e6 0.3 0.01]);
+%! fixed = reshape(3 * (boundary - 1) + (1:3)', [], 1);
+%! u = plate_shell_solve(K, zeros(3 * N, 1), fixed, exact(fixed));
+%! assert(u, exact, 1e-12 * max(abs(exact)));

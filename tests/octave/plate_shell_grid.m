@@ -1,4 +1,4 @@
-function [nodes, quads] = plate_grid(nx, ny, lx, ly)
+function [nodes, quads] = plate_shell_grid(nx, ny, lx, ly)
   % Nodes (x, y, 0) of an nx-by-ny grid of squares over [0, lx] x [0, ly], numbered row by row
   % along x, and the quadrilaterals counter-clockwise.
   [x, y] = ndgrid(linspace(0, lx, nx + 1), linspace(0, ly, ny + 1));
