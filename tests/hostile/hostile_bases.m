@@ -11,6 +11,13 @@ function bases = hostile_bases(folder)
   table = [0 10; 1 20; 2 40];
   out = struct('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32([1 2]), 'def', zeros(2, 3));
   last = [1 2 3; 4 5 6];
+  tri = [0 0; 1 0.1; 0.2 1];
+  dkt = int32([0 0 9 0 0 0 0 0]);
+  plate = [7800 0.01 2.1e11 0.3 0.01];
+  quad = [0 0 0; 1 0.1 0.05; 1.1 1 0; 0 0.9 0];
+  shell = [7800 1 2.1e11 0.3 0.01 0.01 0.012 0.01];
+  shape = velmat('mitcinit');
+  directors = repmat([0; 0; 1], 4, 1);
   mesh = fullfile(folder, 'mesh');
   m = nopo_mesh('coords', [0 0; 1 0; 1 1; 0 1]);
   m.elements = {nopo_element(4, [1 2 3 4]), nopo_element(3, [1 2 3])};
@@ -32,6 +39,12 @@ function bases = hostile_bases(folder)
     'velmat', {'tetra4', int32([0 0 0 0 1 0 0 0]), int32([0 0 12 0 0 0 0 2]), props, T}, 1
     'velmat', {'hexa20', int32([0 0 0 0 2 0 0 0]), int32([0 0 60 0 0 0 0 2]), props, [X; X(1:8, :) + 0.5; X(1:4, :) / 2]}, 1
     'velmat', {'Hexa8', int32([0 0 0 0 1 0 0 0]), integ, props, X}, 1
+    'velmat', {'dktp', int32([0 0 0 0 0 0 0 0]), dkt, plate, tri}, 2
+    'velmat', {'dktp', int32([0 0 0 0 100 0 0 0]), dkt, plate, tri, 0, [1 2 3]}, 1
+    'velmat', {'dktp', int32([3 0 0 0 200 0 0 0]), dkt, plate, tri, 0, (1:9) / 10}, 1
+    'velmat', {'mitc4', int32([0 0 0 0 1 0 0 0]), int32([0 0 24 0 0 0 0 0 0 6]), shell, quad, 0, 0, shape, directors}, 1
+    'velmat', {'mitc4', int32([0 0 0 0 100 0 0 0]), int32([0 0 20 0 0 0 0 0 0 5]), shell, quad, 0, repmat([0 0 -9.81 0.1 0.2], 1, 4), shape, directors}, 1
+    'velmat', {'mitcinit'}, 1
     'velmat', {'asmsparse', K, int32([2 1 0 0 1]), [1 2 3], int32([1 2; 2 3])}, 0
     'velmat', {'asmsparse', K, int32([2 0 0 0 1]), [1 2; 3 4], int32([1 3; 2 4])}, 0
     'velmat', {'asmsparse', K, int32([2 0 1 0 1]), sparse([1 2; 3 4])}, 0

@@ -119,6 +119,9 @@
 %! assert (x, [3 0 0 1]);
 %! velmat ('insertval', x, 1, [7 8 9], 1, 2);
 %! assert (x, [3 8 9 1]);
+%! copy = x;
+%! velmat ('insertval', x, 0, [5 6], 0, 2);
+%! assert (copy, [5 6 9 1]);  % a variable sharing the data sees the change too
 
 %!test
 %! % One element listed by two groups, the first reading fewer of its nodes: every listing adds
