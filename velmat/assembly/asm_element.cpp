@@ -144,14 +144,16 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
   if (element.sparse() && packed)
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
 
+  // Without a recorder a missing entry refuses the call, so every position is found first; with
+  // one nothing refuses, and positions are found as the additions go.
   const bool strict = !missing.record;
-  const bool keep = n <= kept_limit;
+  const bool keep = strict && n <= kept_limit;
   Position kept[kept_limit * kept_limit];
-  if (strict || keep)
+  if (strict)
     for_each_pair(k_ir, k_jc, n, lower, dof, nullptr,
                   [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
                     if (keep) kept[j + static_cast<std::int64_t>(i) * n] = p;
-                    if (strict && p < 0) refuse_missing(missing, element, i, j, r, c);
+                    if (p < 0) refuse_missing(missing, element, i, j, r, c);
                   });
   for_each_pair(k_ir, k_jc, n, lower, dof, keep ? kept : nullptr,
                 [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
