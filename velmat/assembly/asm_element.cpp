@@ -67,19 +67,18 @@ void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const st
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
 
-// Element size up to which the positions found by the first pass are kept for the additions
-// (32 KB on the stack); larger elements look every position up again.
+// Element size up to which the additions found by the first pass are kept for the second
+// (64 KB on the stack); a larger element looks every position up again.
 constexpr std::int32_t kept_limit = 64;
 
 // Calls visit(i, j, r, c, p) for every pair the element assembles, in the loop order, with r
-// and c its global row and column and p its position in K (-1: not stored). With `known`, the
-// positions are read from it (entry j + i*n) instead of being looked up.
+// and c its global row and column and p its position in K (-1: not stored).
 template <class Visit>
 void for_each_pair(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
-                   const std::int32_t* dof, const Position* known, Visit visit) {
+                   const std::int32_t* dof, Visit visit) {
   std::int32_t order[merge_limit];
   Position column[merge_limit];
-  const bool merge = !known && n <= merge_limit;
+  const bool merge = n <= merge_limit;
   const std::int32_t k = merge ? sort_rows_by_dof(dof, n, order) : 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t c = dof[i];
@@ -88,13 +87,16 @@ void for_each_pair(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, boo
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int32_t r = dof[j];
       if (skipped(r, c, lower)) continue;
-      const Position p = known   ? known[j + static_cast<std::int64_t>(i) * n]
-                         : merge ? column[j]
-                                 : find_row(k_ir, k_jc, c, r);
-      visit(i, j, r, c, p);
+      visit(i, j, r, c, merge ? column[j] : find_row(k_ir, k_jc, c, r));
     }
   }
 }
+
+// One value to add at a position of K.
+struct Addition {
+  Position position;
+  double value;
+};
 
 // The element's values: a list read through the 1-based position map, or a sparse matrix.
 struct ElementValues {
@@ -144,18 +146,27 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
   if (element.sparse() && packed)
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
 
-  // Without a recorder a missing entry refuses the call, so every position is found first; with
-  // one nothing refuses, and positions are found as the additions go.
+  // Without a recorder a missing entry refuses the call, so every position is found before the
+  // first addition; with one nothing refuses, and positions are found as the additions go.
   const bool strict = !missing.record;
-  const bool keep = strict && n <= kept_limit;
-  Position kept[kept_limit * kept_limit];
-  if (strict)
-    for_each_pair(k_ir, k_jc, n, lower, dof, nullptr,
+  if (strict && n <= kept_limit) {
+    Addition additions[kept_limit * kept_limit];
+    std::int64_t count = 0;
+    for_each_pair(k_ir, k_jc, n, lower, dof,
                   [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
-                    if (keep) kept[j + static_cast<std::int64_t>(i) * n] = p;
+                    if (p < 0) return refuse_missing(missing, element, i, j, r, c);
+                    double v = 0;
+                    if (element.value(i, j, v)) additions[count++] = {p, v};
+                  });
+    for (std::int64_t t = 0; t < count; ++t) k_pr[additions[t].position] += additions[t].value;
+    return;
+  }
+  if (strict)
+    for_each_pair(k_ir, k_jc, n, lower, dof,
+                  [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
                     if (p < 0) refuse_missing(missing, element, i, j, r, c);
                   });
-  for_each_pair(k_ir, k_jc, n, lower, dof, keep ? kept : nullptr,
+  for_each_pair(k_ir, k_jc, n, lower, dof,
                 [&](std::int32_t i, std::int32_t j, std::int32_t r, std::int32_t c, Position p) {
                   double v = 0;
                   if (!element.value(i, j, v)) return;
