@@ -251,6 +251,42 @@ TEST(Asmsparse, OutsideThePatternInModeZeroLeavesKAsItWas) {
   EXPECT_EQ(values(k3.get()), k3_before);
 }
 
+// Elements of every size the kernel treats apart (kept additions up to 64 dofs, a second lookup
+// beyond; a merge per column up to 128 dofs, a scan per row beyond): K holds only its diagonal,
+// and the one non-zero off-diagonal value, the last pair in the loop order, has no place. The
+// call is refused with K as it was; with the pair's value zero, the diagonal is added.
+TEST(Asmsparse, EverySizeFindsItsPositionsBeforeAdding) {
+  reset_registry();
+  auto name = make_string("asmsparse");
+  for (const std::int32_t n : {3, 64, 65, 130}) {
+    std::vector<std::vector<mwIndex>> diagonal(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> dof(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j) {
+      diagonal[static_cast<std::size_t>(j)] = {static_cast<mwIndex>(j)};
+      dof[static_cast<std::size_t>(j)] = j;
+    }
+    auto k = pattern(static_cast<mwSize>(n), diagonal);
+    auto d = descriptor(n, 0, 0, dof);
+    auto map = full_map(n);
+    std::vector<double> e(static_cast<std::size_t>(n) * n, 0.0);
+    for (std::int32_t j = 0; j < n; ++j) e[static_cast<std::size_t>(j) * (n + 1)] = 1;
+    e[static_cast<std::size_t>(n - 2) + static_cast<std::size_t>(n - 1) * n] =
+        5; // row n-2, column n-1
+    auto values_in = make_double(static_cast<mwSize>(n), static_cast<mwSize>(n), e);
+    auto r = velmat(0, {name.get(), k.get(), d.get(), values_in.get(), map.get()});
+    EXPECT_EQ(r.error, "Non-existent matrix item!") << "n = " << n;
+    EXPECT_EQ(values(k.get()), std::vector<double>(static_cast<std::size_t>(n), 0.0))
+        << "n = " << n;
+
+    e[static_cast<std::size_t>(n - 2) + static_cast<std::size_t>(n - 1) * n] = 0;
+    auto zeros_off = make_double(static_cast<mwSize>(n), static_cast<mwSize>(n), e);
+    r = velmat(0, {name.get(), k.get(), d.get(), zeros_off.get(), map.get()});
+    EXPECT_FALSE(r.failed) << "n = " << n << ": " << r.error;
+    EXPECT_EQ(values(k.get()), std::vector<double>(static_cast<std::size_t>(n), 1.0))
+        << "n = " << n;
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::vector<const mxArray*> inputs; // after the command name
