@@ -3,13 +3,15 @@
 
 #include "velmat/gateway/assembly_commands.h"
 #include "velmat/gateway/graph_commands.h"
+#include "velmat/gateway/stress_commands.h"
 
 namespace velmat {
 
 const mexkit::Command command_table[] = {
     {"asmsparse", asmsparse},  {"initmissing", initmissing}, {"getmissing", getmissing},
     {"fillvalue", fillvalue},  {"asm_full", asm_full},       {"insertval", insertval},
-    {"meshGraph", mesh_graph}, {"dofGraph", dof_graph},
+    {"meshGraph", mesh_graph}, {"dofGraph", dof_graph},      {"princstress", princstress},
+    {"xkx_trans", xkx_trans},
 };
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];
 
