@@ -21,8 +21,12 @@ inline std::uint64_t key_bits(std::uint64_t k) {
 
 namespace detail {
 
-constexpr int digit_bits = 11;
-constexpr std::size_t digits = std::size_t(1) << digit_bits;
+// Ranges beyond the caches split on 10 bits (few write streams); ranges that fit in them on up to
+// 11 bits (fewer passes).
+constexpr int wide_digit_bits = 10;
+constexpr int cached_digit_bits = 11;
+constexpr std::size_t cached_range = std::size_t(1) << 17;
+constexpr std::size_t digits = std::size_t(1) << cached_digit_bits;
 constexpr std::size_t short_run = 32;
 
 template <class Key, class Carry>
@@ -34,42 +38,62 @@ void insertion_sort(Key* key, std::size_t lo, std::size_t hi, Carry& carry) {
     }
 }
 
-// Sorts key[lo, hi) whose keys agree above their lowest `width` bits. A pass splits on the
-// next digit, of fewer bits for short ranges so that its tables stay small beside the keys.
+// Sorts key[lo, hi). Each pass splits the range between the smallest and the largest key on
+// its leading digit, of fewer bits for short ranges so that the tables stay small beside the
+// keys; clustered keys thus take few passes.
 template <class Key, class Carry>
-void radix_sort(Key* key, std::size_t lo, std::size_t hi, int width, Carry& carry) {
+void radix_sort(Key* key, std::size_t lo, std::size_t hi, Carry& carry) {
+  std::uint64_t smallest = key_bits(key[lo]), largest = smallest;
+  for (std::size_t i = lo + 1; i < hi; ++i) {
+    const std::uint64_t k = key_bits(key[i]);
+    smallest = k < smallest ? k : smallest;
+    largest = k > largest ? k : largest;
+  }
+  const std::uint64_t span = largest - smallest;
+  if (span == 0) return;
+  int width = 0;
+  while (width < 64 && (span >> width) != 0) ++width;
+  const int most = hi - lo > cached_range ? wide_digit_bits : cached_digit_bits;
   int bits = 1;
-  while (bits < digit_bits && (std::size_t(1) << bits) < hi - lo) ++bits;
+  while (bits < most && (std::size_t(1) << bits) < hi - lo) ++bits;
   if (bits > width) bits = width;
   const int shift = width - bits;
   const std::size_t count = std::size_t(1) << bits;
-  const std::uint64_t mask = count - 1;
   std::size_t start[digits + 1];
   for (std::size_t d = 0; d <= count; ++d) start[d] = 0;
-  for (std::size_t i = lo; i < hi; ++i) ++start[((key_bits(key[i]) >> shift) & mask) + 1];
+  for (std::size_t i = lo; i < hi; ++i) ++start[((key_bits(key[i]) - smallest) >> shift) + 1];
   start[0] = lo;
   for (std::size_t d = 0; d < count; ++d) start[d + 1] += start[d];
   std::size_t head[digits];
   for (std::size_t d = 0; d < count; ++d) head[d] = start[d];
-  // Each swap puts the key at `i` into the next free place of its digit's run.
+  // The key at `i` is taken in hand and carried along its cycle: each step drops it at the next
+  // free place of its digit's run and picks up the key found there, until one belongs at `i`.
   for (std::size_t d = 0; d < count; ++d) {
     while (head[d] < start[d + 1]) {
       const std::size_t i = head[d];
-      const std::size_t e = (key_bits(key[i]) >> shift) & mask;
+      Key k = key[i];
+      std::size_t e = (key_bits(k) - smallest) >> shift;
       if (e == d) {
         ++head[d];
         continue;
       }
-      const std::size_t j = head[e]++;
-      std::swap(key[i], key[j]);
-      carry.swap(i, j);
+      auto held = carry.take(i);
+      do {
+        const std::size_t j = head[e]++;
+        std::swap(k, key[j]);
+        carry.exchange(held, j);
+        e = (key_bits(k) - smallest) >> shift;
+      } while (e != d);
+      key[i] = k;
+      carry.put(i, held);
+      ++head[d];
     }
   }
   if (shift == 0) return;
   for (std::size_t d = 0; d < count; ++d) {
     const std::size_t size = start[d + 1] - start[d];
     if (size > short_run)
-      radix_sort(key, start[d], start[d + 1], shift, carry);
+      radix_sort(key, start[d], start[d + 1], carry);
     else if (size > 1)
       insertion_sort(key, start[d], start[d + 1], carry);
   }
@@ -77,33 +101,43 @@ void radix_sort(Key* key, std::size_t lo, std::size_t hi, int width, Carry& carr
 
 } // namespace detail
 
-// Sorts key[0, n) ascending; carry.swap(i, j) exchanges whatever travels with keys i and j.
-// `largest` bounds every key.
-template <class Key, class Carry>
-void sort_keys(Key* key, std::size_t n, std::uint64_t largest, Carry& carry) {
-  if (n <= detail::short_run) {
+// Sorts key[0, n) ascending, moving whatever travels with the keys through `carry`: swap(i, j),
+// take(i), exchange(held, j) and put(i, held), as CarryValues below.
+template <class Key, class Carry> void sort_keys(Key* key, std::size_t n, Carry& carry) {
+  if (n <= detail::short_run)
     detail::insertion_sort(key, 0, n, carry);
-    return;
-  }
-  int width = 0;
-  while (width < 64 && (largest >> width) != 0) ++width;
-  if (width == 0) return; // every key is 0
-  detail::radix_sort(key, 0, n, width, carry);
+  else
+    detail::radix_sort(key, 0, n, carry);
 }
 
 // Carries one array of doubles.
 struct CarryValues {
   double* values;
   void swap(std::size_t i, std::size_t j) const { std::swap(values[i], values[j]); }
+  double take(std::size_t i) const { return values[i]; }
+  void exchange(double& held, std::size_t j) const { std::swap(held, values[j]); }
+  void put(std::size_t i, double held) const { values[i] = held; }
 };
 
 // Carries the real and imaginary parts of complex values.
 struct CarryComplex {
   double* re;
   double* im;
+  struct Held {
+    double re, im;
+  };
   void swap(std::size_t i, std::size_t j) const {
     std::swap(re[i], re[j]);
     std::swap(im[i], im[j]);
+  }
+  Held take(std::size_t i) const { return {re[i], im[i]}; }
+  void exchange(Held& held, std::size_t j) const {
+    std::swap(held.re, re[j]);
+    std::swap(held.im, im[j]);
+  }
+  void put(std::size_t i, const Held& held) const {
+    re[i] = held.re;
+    im[i] = held.im;
   }
 };
 

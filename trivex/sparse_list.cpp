@@ -146,8 +146,7 @@ std::int64_t sort_and_merge(double* ki, double* ke, std::int64_t nw, std::int64_
                             bool mirror, mwIndex* counts) {
   if (nw <= 0) return 0;
   CarryValues carry{ke};
-  sort_keys(ki, static_cast<std::size_t>(nw),
-            static_cast<std::uint64_t>(order) * static_cast<std::uint64_t>(order), carry);
+  sort_keys(ki, static_cast<std::size_t>(nw), carry);
   Position at(order);
   std::int64_t kept = 0;
   // Entry `k` of the sorted list is closed: kept (written at `kept`, never beyond k) when its

@@ -107,7 +107,7 @@ void spind(const Call& call) {
 
   if (in_place) {
     CarryValues carry{mxGetPr(a)};
-    sort_keys(keys.data(), static_cast<std::size_t>(entries), dropped, carry);
+    sort_keys(keys.data(), static_cast<std::size_t>(entries), carry);
     columns_from_keys(keys.data(), entries, n, mxGetJc(a), mxGetIr(a));
     call.plhs[0] = mxDuplicateArray(a);
     return;
@@ -118,10 +118,10 @@ void spind(const Call& call) {
   if (complex) {
     std::memcpy(im.data(), mxGetPi(a), count * sizeof(double));
     CarryComplex carry{re.data(), im.data()};
-    sort_keys(keys.data(), count, dropped, carry);
+    sort_keys(keys.data(), count, carry);
   } else {
     CarryValues carry{re.data()};
-    sort_keys(keys.data(), count, dropped, carry);
+    sort_keys(keys.data(), count, carry);
   }
   std::int64_t kept = 0;
   while (kept < entries && keys[kept] < dropped) ++kept;
