@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace trivex {
 namespace {
@@ -140,20 +141,20 @@ void read_list_file(const std::string& path, std::unique_ptr<mexkit::HostBuffer<
     std::FILE* f;
     ~Closer() { std::fclose(f); }
   } closer{f};
-  // The size comes from seeking: files that cannot seek (pipes, terminals) are refused rather
-  // than waited on.
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+  // Only regular files are read: their size is known, so a count they cannot hold is refused
+  // before anything is allocated, and no read waits on a pipe or a terminal.
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode))
     fail("%s: the list file '%s' cannot be read as a file", command, path.c_str());
+  const long long size = static_cast<long long>(info.st_size);
   std::int32_t count = 0;
-  if (size < static_cast<long>(sizeof count) || std::fread(&count, sizeof count, 1, f) != 1)
-    fail("%s: the list file '%s' holds %ld bytes; it starts with a 4-byte count", command,
+  if (size < static_cast<long long>(sizeof count) || std::fread(&count, sizeof count, 1, f) != 1)
+    fail("%s: the list file '%s' holds %lld bytes; it starts with a 4-byte count", command,
          path.c_str(), size);
   const long long need = 4 + 16LL * count;
   if (count < 0 || size < need)
-    fail("%s: the list file '%s' counts %d pairs; its %ld bytes hold %lld", command, path.c_str(),
-         count, size, size >= 4 ? static_cast<long long>((size - 4) / 16) : 0LL);
+    fail("%s: the list file '%s' counts %d pairs; its %lld bytes hold %lld", command, path.c_str(),
+         count, size, (size - 4) / 16);
   const std::size_t n = static_cast<std::size_t>(count);
   store.reset(new mexkit::HostBuffer<double>(2 * n));
   if (std::fread(store->data(), sizeof(double), 2 * n, f) != 2 * n)

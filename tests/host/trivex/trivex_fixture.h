@@ -1,0 +1,62 @@
+// Shared helpers of the trivex tests: calling the gateway through the host layer and reading
+// sparse results back as dense column-major values.
+#pragma once
+
+#include "mexhost/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+namespace trivex_test {
+
+using mexhost::ArrayPtr;
+
+inline mexhost::CallResult trivex(int nlhs, const std::vector<const mxArray*>& inputs) {
+  return mexhost::call(mexFunction, nlhs, inputs, "trivex");
+}
+
+// Dense values of a sparse matrix; fails the test when its columns are not compressed columns
+// with strictly increasing rows.
+inline std::vector<double> dense(const mxArray* a) {
+  const std::int64_t m = mxGetM(a), n = mxGetN(a);
+  std::vector<double> out(static_cast<std::size_t>(m * n));
+  const mwIndex* jc = mxGetJc(a);
+  const mwIndex* ir = mxGetIr(a);
+  const double* pr = mxGetPr(a);
+  EXPECT_EQ(jc[0], 0);
+  EXPECT_LE(jc[n], mxGetNzmax(a));
+  for (std::int64_t c = 0; c < n; ++c) {
+    EXPECT_LE(jc[c], jc[c + 1]);
+    for (mwIndex p = jc[c]; p < jc[c + 1]; ++p) {
+      EXPECT_LT(ir[p], m);
+      if (p > jc[c]) EXPECT_LT(ir[p - 1], ir[p]) << "rows out of order in column " << c;
+      out[static_cast<std::size_t>(ir[p] + c * m)] = pr[p];
+    }
+  }
+  return out;
+}
+
+inline std::int64_t stored(const mxArray* a) {
+  return static_cast<std::int64_t>(mxGetJc(a)[mxGetN(a)]);
+}
+
+// A sparse matrix holding the non-zero entries of the dense m-by-n `values`.
+inline ArrayPtr sparse_of(mwSize m, mwSize n, const std::vector<double>& values, mwSize spare = 0) {
+  std::vector<mwIndex> jc{0}, ir;
+  std::vector<double> pr;
+  for (mwSize c = 0; c < n; ++c) {
+    for (mwSize r = 0; r < m; ++r)
+      if (values[static_cast<std::size_t>(r + c * m)] != 0) {
+        ir.push_back(r);
+        pr.push_back(values[static_cast<std::size_t>(r + c * m)]);
+      }
+    jc.push_back(static_cast<mwIndex>(ir.size()));
+  }
+  return mexhost::make_sparse(m, n, jc, ir, pr, static_cast<mwSize>(ir.size()) + spare);
+}
+
+} // namespace trivex_test
