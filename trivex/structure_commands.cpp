@@ -204,8 +204,7 @@ mexkit::View<std::int32_t> index_list(const mxArray* a, std::int64_t size, const
   for (std::int64_t k = 0; k < list.size; ++k) {
     if (list[k] > size) throw mexkit::Error("Wrong indices");
     if (list[k] < 1)
-      fail("setinput: %s entry %lld is %d; indices start at 1", what, static_cast<long long>(k + 1),
-           list[k]);
+      fail("%s entry %lld is %d; indices start at 1", what, static_cast<long long>(k + 1), list[k]);
   }
   return list;
 }
@@ -238,8 +237,8 @@ void set_matrix(const Call& call, Operator op) {
   real_doubles(a, "setinput: A (input 2)");
   auto values = real_doubles(v, "setinput: V (input 3)");
   const std::int64_t rows = rows_of(a);
-  auto ri = index_list(call.input(4, "row indices"), rows, "ri");
-  auto ci = index_list(call.input(5, "column indices"), columns_of(a), "ci");
+  auto ri = index_list(call.input(4, "row indices"), rows, "setinput: ri");
+  auto ci = index_list(call.input(5, "column indices"), columns_of(a), "setinput: ci");
   const bool by_scalar = op == Operator::scale || op == Operator::shrink;
   std::int64_t vm = rows_of(v), vn = columns_of(v);
   if (by_scalar) {
