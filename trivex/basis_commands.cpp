@@ -47,9 +47,7 @@ void basis(const Call& call) {
     if (xv.size < 3 || yv.size < 3)
       fail("basis: x and y need three values each; they have %lld and %lld",
            static_cast<long long>(xv.size), static_cast<long long>(yv.size));
-    mxArray* triad = mxCreateDoubleMatrix(3, 3, mxREAL);
-    two_vector_basis(xv.data, yv.data, mxGetPr(triad));
-    call.plhs[0] = triad;
+    two_vector_basis(xv.data, yv.data, mexkit::create_output(call.plhs, 3, 3).data);
     return;
   }
   if (call.nrhs != 2) return;
@@ -91,8 +89,7 @@ void basiselt(const Call& call) {
       fail("basiselt: Elt entry %lld (element %lld) is node %d; Node has %lld nodes",
            static_cast<long long>(k + 1), static_cast<long long>(k / corners + 1), conn[k],
            static_cast<long long>(nodes));
-  mxArray* b = mxCreateDoubleMatrix(9, static_cast<mwSize>(elements), mxREAL);
-  double* out = mxGetPr(b);
+  double* out = mexkit::create_output(call.plhs, 9, elements).data;
   for (std::int64_t e = 0; e < elements; ++e) {
     const std::int32_t* c = conn.data + e * corners;
     auto at = [&](int i) { return xyz.data + 3 * static_cast<std::int64_t>(c[i] - 1); };
@@ -105,7 +102,6 @@ void basiselt(const Call& call) {
       quadrilateral_basis(p, out + 9 * e, centre, nullptr);
     }
   }
-  call.plhs[0] = b;
 }
 
 } // namespace trivex

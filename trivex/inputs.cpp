@@ -17,11 +17,9 @@ std::int64_t storage_bytes(const mxArray* a) {
 } // namespace
 
 mexkit::View<double> real_doubles(const mxArray* a, const char* what) {
-  if (!mxIsDouble(a) || mxIsSparse(a) || mxIsComplex(a))
-    mexkit::fail("%s must be a full real double array; it is %s%s%s", what,
-                 mxIsComplex(a) ? "complex " : "", mxIsSparse(a) ? "sparse " : "",
-                 mxGetClassName(a));
-  return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
+  if (mxIsDouble(a) && !mxIsSparse(a) && mxIsComplex(a))
+    mexkit::fail("%s must be a full real double array; it is complex", what);
+  return mexkit::double_data(a, what);
 }
 
 bool share_storage(const mxArray* a, const mxArray* b) {

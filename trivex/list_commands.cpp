@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/host_buffer.h"
 #include "common/host_capabilities.h"
+#include "common/sparse.h"
 #include "trivex/inputs.h"
 #include "trivex/sparse_list.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using mexkit::Call;
 using mexkit::fail;
-
+using mexkit::fail_in;
 // Rows of a buffer grown from `rows`: a quarter more and 10.
 std::int64_t grown_rows(std::int64_t rows) {
   return 10 + rows + rows / 4;
@@ -36,7 +37,7 @@ void grow_buffer(mxArray* kie, std::int64_t rows) {
     mexkit::HostBuffer<double> block(static_cast<std::size_t>(rows) * 2);
     fresh = block.release();
   } catch (const std::bad_alloc&) {
-    throw mexkit::Error("Realloc failure.");
+    throw mexkit::Error("Realloc failure.", mexkit::category::out_of_memory);
   }
   std::memcpy(fresh, old, static_cast<std::size_t>(old_rows) * sizeof(double));
   std::memcpy(fresh + rows, old + old_rows, static_cast<std::size_t>(old_rows) * sizeof(double));
@@ -50,12 +51,9 @@ ElementMatrix element_matrix(const mxArray* ke) {
   if (!mxIsDouble(ke) || mxIsComplex(ke))
     fail("insertinkie: ke must be a real double matrix, full or sparse; it is %s%s",
          mxIsComplex(ke) ? "complex " : "", mxGetClassName(ke));
-  ElementMatrix e{n, mxGetPr(ke)};
-  if (mxIsSparse(ke)) {
-    e.ir = mxGetIr(ke);
-    e.jc = mxGetJc(ke);
-  }
-  return e;
+  if (!mxIsSparse(ke)) return {n, mxGetPr(ke)};
+  const mexkit::SparseView s = mexkit::sparse_data(ke, "insertinkie: ke (input 2)");
+  return {n, s.pr, s.ir, s.jc};
 }
 
 } // namespace
@@ -136,7 +134,8 @@ struct List {
 void read_list_file(const std::string& path, std::unique_ptr<mexkit::HostBuffer<double>>& store,
                     List& list, const char* command) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) fail("%s: cannot open the list file '%s'", command, path.c_str());
+  if (!f)
+    fail_in(mexkit::category::file, "%s: cannot open the list file '%s'", command, path.c_str());
   struct Closer {
     std::FILE* f;
     ~Closer() { std::fclose(f); }
@@ -145,20 +144,23 @@ void read_list_file(const std::string& path, std::unique_ptr<mexkit::HostBuffer<
   // before anything is allocated, and no read waits on a pipe or a terminal.
   struct stat info;
   if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode))
-    fail("%s: the list file '%s' cannot be read as a file", command, path.c_str());
+    fail_in(mexkit::category::file, "%s: the list file '%s' cannot be read as a file", command,
+            path.c_str());
   const long long size = static_cast<long long>(info.st_size);
   std::int32_t count = 0;
   if (size < static_cast<long long>(sizeof count) || std::fread(&count, sizeof count, 1, f) != 1)
-    fail("%s: the list file '%s' holds %lld bytes; it starts with a 4-byte count", command,
-         path.c_str(), size);
+    fail_in(mexkit::category::file,
+            "%s: the list file '%s' holds %lld bytes; it starts with a 4-byte count", command,
+            path.c_str(), size);
   const long long need = 4 + 16LL * count;
   if (count < 0 || size < need)
-    fail("%s: the list file '%s' counts %d pairs; its %lld bytes hold %lld", command, path.c_str(),
-         count, size, (size - 4) / 16);
+    fail_in(mexkit::category::file,
+            "%s: the list file '%s' counts %d pairs; its %lld bytes hold %lld", command,
+            path.c_str(), count, size, (size - 4) / 16);
   const std::size_t n = static_cast<std::size_t>(count);
   store.reset(new mexkit::HostBuffer<double>(2 * n));
   if (std::fread(store->data(), sizeof(double), 2 * n, f) != 2 * n)
-    fail("%s: reading the list file '%s' failed", command, path.c_str());
+    fail_in(mexkit::category::file, "%s: reading the list file '%s' failed", command, path.c_str());
   list = {store->data(), store->data() + n, count, false};
 }
 
@@ -205,10 +207,6 @@ List list_of(const Call& call) {
   return list;
 }
 
-mxArray* empty_result(std::int64_t order) {
-  return mxCreateSparse(static_cast<mwSize>(order), static_cast<mwSize>(order), 1, mxREAL);
-}
-
 void assemble_list(const Call& call, bool symmetric) {
   if (call.nrhs < 4) fail("Bad number of inputs.");
   if (call.nlhs > 1) fail("Bad number of outputs.");
@@ -226,7 +224,7 @@ void assemble_list(const Call& call, bool symmetric) {
   else
     list = list_of(call);
   if (list.nw == 0) {
-    call.plhs[0] = empty_result(order);
+    mexkit::create_sparse(call.plhs, order, order, 0);
     return;
   }
 
@@ -256,7 +254,7 @@ void assemble_list(const Call& call, bool symmetric) {
   else
     check_span(0, list.nw - 1);
   if (kept_pairs == 0) {
-    call.plhs[0] = empty_result(order);
+    mexkit::create_sparse(call.plhs, order, order, 0);
     return;
   }
   mexkit::HostBuffer<mwIndex> counts(static_cast<std::size_t>(order) + 1);
@@ -271,19 +269,17 @@ void assemble_list(const Call& call, bool symmetric) {
     for (std::int64_t c = 0; c < order; ++c) entries += static_cast<std::int64_t>(counts[c]);
   }
   mxArray* k = nullptr;
+  mexkit::SparseView result;
   try {
-    k = mxCreateSparse(static_cast<mwSize>(order), static_cast<mwSize>(order),
-                       static_cast<mwSize>(entries > 0 ? entries : 1), mxREAL);
-    if (!k) throw std::bad_alloc();
+    result = mexkit::create_sparse(&k, order, order, entries);
   } catch (...) {
     if (list.callers) list.ki[0] = -1; // merged but not compressed: no longer a valid list
     throw;
   }
   if (symmetric)
-    fill_symmetric(list.ki, list.ke, kept, order, counts.data(), mxGetJc(k), mxGetIr(k),
-                   mxGetPr(k));
+    fill_symmetric(list.ki, list.ke, kept, order, counts.data(), result.jc, result.ir, result.pr);
   else
-    fill_columns(list.ki, list.ke, kept, order, counts.data(), mxGetJc(k), mxGetIr(k), mxGetPr(k));
+    fill_columns(list.ki, list.ke, kept, order, counts.data(), result.jc, result.ir, result.pr);
   if (list.callers) list.ki[0] = -1;
   call.plhs[0] = k;
 }

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/host_buffer.h"
 #include "common/host_capabilities.h"
+#include "common/sparse.h"
 #include "trivex/inputs.h"
 #include "trivex/key_sort.h"
 #include "trivex/sparse_structure.h"
@@ -22,10 +23,10 @@ using mexkit::fail;
 
 namespace {
 
-void require_double_sparse(const mxArray* a, const char* command) {
+// A sparse double matrix, after the system's own test for a full one.
+mexkit::SparseView sparse_input(const mxArray* a, const char* what) {
   if (!mxIsSparse(a)) fail("Matrix must be sparse.");
-  if (!mxIsDouble(a))
-    fail("%s: A is a sparse %s matrix; a double one is needed", command, mxGetClassName(a));
+  return mexkit::sparse_data(a, what);
 }
 
 std::int64_t rows_of(const mxArray* a) {
@@ -71,10 +72,9 @@ void profile(const Call& call) {
   if (call.nrhs != 2) fail("Two inputs required.");
   const mxArray* a = call.prhs[1];
   if (!mxIsSparse(a)) fail("Matrix must be sparse.");
-  const std::int64_t n = columns_of(a);
-  mxArray* h = mxCreateDoubleMatrix(static_cast<mwSize>(n), 1, mxREAL);
-  profile_heights(mxGetJc(a), mxGetIr(a), n, mxGetPr(h));
-  call.plhs[0] = h;
+  const mexkit::SparseView s = mexkit::sparse_pattern(a, "profile: A (input 2)");
+  auto h = mexkit::create_output(call.plhs, s.columns, 1);
+  profile_heights(s.jc, s.ir, s.columns, h.data);
 }
 
 // B = spind(A, ind): A(ind, ind). With as many indices as A has columns, a real A is renumbered
@@ -84,9 +84,9 @@ void spind(const Call& call) {
   if (!mxIsSparse(a)) fail("Matrix must be sparse.");
   if (call.nrhs != 3) fail("three inputs are required.");
   if (call.nlhs != 1) fail("one output is required.");
-  require_double_sparse(a, "spind");
-  const std::int64_t n_old = columns_of(a);
-  if (rows_of(a) != n_old)
+  const mexkit::SparseView s = mexkit::sparse_data(a, "spind: A (input 2)");
+  const std::int64_t n_old = s.columns;
+  if (s.rows != n_old)
     fail("spind: A is %lld-by-%lld; it must be square", static_cast<long long>(rows_of(a)),
          static_cast<long long>(n_old));
   auto ind = real_doubles(call.prhs[2], "spind: ind (input 3)");
@@ -96,25 +96,23 @@ void spind(const Call& call) {
          static_cast<long long>(n_old));
   mexkit::HostBuffer<std::int64_t> map(static_cast<std::size_t>(n_old));
   position_map(ind, n_old, map.data());
-
-  const mwIndex* jc = mxGetJc(a);
-  const std::int64_t entries = static_cast<std::int64_t>(jc[n_old]);
+  const std::int64_t entries = s.stored();
   const bool complex = mxIsComplex(a);
   const bool in_place = n == n_old && !complex;
   mexkit::HostBuffer<std::uint64_t> keys(static_cast<std::size_t>(entries));
-  renumbered_keys(jc, mxGetIr(a), n_old, map.data(), n, keys.data());
+  renumbered_keys(s.jc, s.ir, n_old, map.data(), n, keys.data());
   const std::uint64_t dropped = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
 
   if (in_place) {
-    CarryValues carry{mxGetPr(a)};
+    CarryValues carry{s.pr};
     sort_keys(keys.data(), static_cast<std::size_t>(entries), carry);
-    columns_from_keys(keys.data(), entries, n, mxGetJc(a), mxGetIr(a));
+    columns_from_keys(keys.data(), entries, n, s.jc, s.ir);
     call.plhs[0] = mxDuplicateArray(a);
     return;
   }
   const std::size_t count = static_cast<std::size_t>(entries);
   mexkit::HostBuffer<double> re(count), im(complex ? count : 0);
-  std::memcpy(re.data(), mxGetPr(a), count * sizeof(double));
+  std::memcpy(re.data(), s.pr, count * sizeof(double));
   if (complex) {
     std::memcpy(im.data(), mxGetPi(a), count * sizeof(double));
     CarryComplex carry{re.data(), im.data()};
@@ -125,32 +123,34 @@ void spind(const Call& call) {
   }
   std::int64_t kept = 0;
   while (kept < entries && keys[kept] < dropped) ++kept;
-  mxArray* b =
-      mxCreateSparse(static_cast<mwSize>(n), static_cast<mwSize>(n),
-                     static_cast<mwSize>(kept > 0 ? kept : 1), complex ? mxCOMPLEX : mxREAL);
-  columns_from_keys(keys.data(), kept, n, mxGetJc(b), mxGetIr(b));
-  std::memcpy(mxGetPr(b), re.data(), static_cast<std::size_t>(kept) * sizeof(double));
-  if (complex) std::memcpy(mxGetPi(b), im.data(), static_cast<std::size_t>(kept) * sizeof(double));
-  call.plhs[0] = b;
+  const std::size_t kept_bytes = static_cast<std::size_t>(kept) * sizeof(double);
+  if (complex) {
+    mxArray* b = mxCreateSparse(static_cast<mwSize>(n), static_cast<mwSize>(n),
+                                static_cast<mwSize>(kept > 0 ? kept : 1), mxCOMPLEX);
+    columns_from_keys(keys.data(), kept, n, mxGetJc(b), mxGetIr(b));
+    std::memcpy(mxGetPr(b), re.data(), kept_bytes);
+    std::memcpy(mxGetPi(b), im.data(), kept_bytes);
+    call.plhs[0] = b;
+    return;
+  }
+  const mexkit::SparseView b = mexkit::create_sparse(call.plhs, n, n, kept);
+  columns_from_keys(keys.data(), kept, n, b.jc, b.ir);
+  std::memcpy(b.pr, re.data(), kept_bytes);
 }
 
 // s = sp2st(A): the compressed-column storage of A as fields pr, ir, jc and nzmax.
 void sp2st(const Call& call) {
-  const mxArray* a = call.input(2, "A");
-  require_double_sparse(a, "sp2st");
-  const std::int64_t nzmax = static_cast<std::int64_t>(mxGetNzmax(a));
-  const std::int64_t n = columns_of(a);
+  const mexkit::SparseView a = sparse_input(call.input(2, "A"), "sp2st: A (input 2)");
+  const std::int64_t nzmax = a.nzmax;
+  const std::int64_t n = a.columns;
   mxArray* pr = mxCreateDoubleMatrix(1, static_cast<mwSize>(nzmax), mxREAL);
   mxArray* ir = mxCreateDoubleMatrix(1, static_cast<mwSize>(nzmax), mxREAL);
   mxArray* jc = mxCreateDoubleMatrix(1, static_cast<mwSize>(n + 1), mxREAL);
-  if (nzmax > 0)
-    std::memcpy(mxGetPr(pr), mxGetPr(a), static_cast<std::size_t>(nzmax) * sizeof(double));
-  const mwIndex* a_ir = mxGetIr(a);
-  const mwIndex* a_jc = mxGetJc(a);
+  if (nzmax > 0) std::memcpy(mxGetPr(pr), a.pr, static_cast<std::size_t>(nzmax) * sizeof(double));
   double* out_ir = mxGetPr(ir);
   double* out_jc = mxGetPr(jc);
-  for (std::int64_t k = 0; k < nzmax; ++k) out_ir[k] = static_cast<double>(a_ir[k]);
-  for (std::int64_t k = 0; k <= n; ++k) out_jc[k] = static_cast<double>(a_jc[k]);
+  for (std::int64_t k = 0; k < nzmax; ++k) out_ir[k] = static_cast<double>(a.ir[k]);
+  for (std::int64_t k = 0; k <= n; ++k) out_jc[k] = static_cast<double>(a.jc[k]);
   const char* names[] = {"pr", "ir", "jc", "nzmax"};
   mxArray* s = mxCreateStructMatrix(1, 1, 4, names);
   mxSetField(s, 0, "pr", pr);
@@ -164,22 +164,18 @@ void sp2st(const Call& call) {
 void addcol(const Call& call) {
   const mxArray* a = call.input(2, "A");
   const mxArray* count = call.input(3, "n");
-  if (!mxIsSparse(a)) fail("addcol: A (input 2) must be a sparse matrix");
-  const std::int64_t m = rows_of(a);
-  if (columns_of(a) != m)
+  const mexkit::SparseView s = mexkit::sparse_pattern(a, "addcol: A (input 2)");
+  const std::int64_t m = s.rows;
+  if (s.columns != m)
     fail("addcol: A is %lld-by-%lld; it must be square", static_cast<long long>(m),
-         static_cast<long long>(columns_of(a)));
+         static_cast<long long>(s.columns));
   const std::int64_t extra = mexkit::first_integer(count, "addcol: n (input 3)");
   check_border(m, extra);
-  const mwIndex* jc = mxGetJc(a);
   const std::int64_t size = m + extra;
-  const std::int64_t entries = static_cast<std::int64_t>(jc[m]) + 2 * m * extra + extra * extra;
-  mxArray* b = mxCreateSparse(static_cast<mwSize>(size), static_cast<mwSize>(size),
-                              static_cast<mwSize>(entries > 0 ? entries : 1), mxREAL);
-  bordered_pattern(jc, mxGetIr(a), m, extra, mxGetJc(b), mxGetIr(b));
-  double* pr = mxGetPr(b);
-  for (std::int64_t k = 0; k < entries; ++k) pr[k] = 1;
-  call.plhs[0] = b;
+  const std::int64_t entries = s.stored() + 2 * m * extra + extra * extra;
+  const mexkit::SparseView b = mexkit::create_sparse(call.plhs, size, size, entries);
+  bordered_pattern(s.jc, s.ir, m, extra, b.jc, b.ir);
+  for (std::int64_t k = 0; k < entries; ++k) b.pr[k] = 1;
 }
 
 namespace {

@@ -175,7 +175,7 @@ TEST(Addcol, BordersThePatternWithFullRowsAndColumns) {
     const char* error;
   };
   for (const Case& c : {Case{{eye.get()}, "addcol: input 3 (n) is missing"},
-                        Case{{full.get(), one.get()}, "addcol: A (input 2) must be a sparse"},
+                        Case{{full.get(), one.get()}, "addcol: A (input 2) must be sparse"},
                         Case{{rect.get(), one.get()}, "addcol: A is 2-by-3"},
                         Case{{eye.get(), negative.get()}, "addcol: n is -1"},
                         Case{{eye.get(), huge.get()}, "addcol: n is 1000000; a border wider"}}) {

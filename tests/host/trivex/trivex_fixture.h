@@ -33,7 +33,9 @@ inline std::vector<double> dense(const mxArray* a) {
     EXPECT_LE(jc[c], jc[c + 1]);
     for (mwIndex p = jc[c]; p < jc[c + 1]; ++p) {
       EXPECT_LT(ir[p], m);
-      if (p > jc[c]) EXPECT_LT(ir[p - 1], ir[p]) << "rows out of order in column " << c;
+      if (p > jc[c]) {
+        EXPECT_LT(ir[p - 1], ir[p]) << "rows out of order in column " << c;
+      }
       out[static_cast<std::size_t>(ir[p] + c * m)] = pr[p];
     }
   }
