@@ -85,4 +85,4 @@
 %!error <indices start at 1> trivex ('setinput', ones (2), 1, int32 (1), int32 (0))
 %!error <Bad number of input arguments> trivex ('setinput', ones (2))
 %!error <Not a supported setinput case> trivex ('setinput', 'ab', 1, 1)
-%!error <A (input 2) must be a full double array> trivex ('setinput', sparse (ones (2)), 1, int32 (1), int32 (1))
+%!error <A \(input 2\) must be a full double array> trivex ('setinput', sparse (ones (2)), 1, int32 (1), int32 (1))
