@@ -223,6 +223,11 @@ void assemble_list(const Call& call, bool symmetric) {
     read_list_file(mexkit::text_of(a1), file_store, list, call.command);
   else
     list = list_of(call);
+  // An order far beyond the pairs would be nearly all empty columns, its column starts alone
+  // taking gigabytes.
+  if (order > (std::int64_t{1} << 24) && order > list.nw)
+    fail("%s: N is %lld; an order above both 2^24 and the %lld pairs of the list is refused",
+         call.command, static_cast<long long>(order), static_cast<long long>(list.nw));
   if (list.nw == 0) {
     mexkit::create_sparse(call.plhs, order, order, 0);
     return;

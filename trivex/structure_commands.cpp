@@ -55,8 +55,8 @@ void position_map(const mexkit::View<double>& ind, std::int64_t n_old, std::int6
   }
 }
 
-// Row and column indices too large for the result are refused before anything is written:
-// orders above both 4096 and the matrix's own.
+// A border wider than both 4096 and the matrix is refused: its full rows and columns would
+// dwarf the matrix and could take gigabytes.
 void check_border(std::int64_t m, std::int64_t extra) {
   if (extra < 0)
     fail("addcol: n is %lld; it counts the rows and columns added", static_cast<long long>(extra));
