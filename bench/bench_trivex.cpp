@@ -5,6 +5,7 @@
 // data.
 //
 // Usage: bench_trivex [pairs] [--no-octave]
+#include "bench/bench_support.h"
 #include "mexhost/harness.h"
 #include "trivex/gateway.h"
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -45,15 +45,6 @@ void reset_peak() {
     std::fputs("5", f);
     std::fclose(f);
   }
-}
-
-std::string self_folder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string s(path);
-  return s.substr(0, s.find_last_of('/'));
 }
 
 // Order of the matrix and half width of its band: 10 million pairs fall on about 2.1 million
@@ -108,14 +99,8 @@ void run(const char* command, std::int64_t pairs, bool upper) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::int64_t pairs = 10000000;
-  bool octave = true;
-  for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--no-octave") == 0)
-      octave = false;
-    else
-      pairs = std::atoll(argv[k]);
-  }
+  const bench::Arguments args = bench::arguments(argc, argv, 10000000);
+  const std::int64_t pairs = args.size;
   std::printf("%lld pairs on a %lld-by-%lld band matrix (half width %lld)\n",
               static_cast<long long>(pairs), static_cast<long long>(order),
               static_cast<long long>(order), static_cast<long long>(band));
@@ -123,13 +108,6 @@ int main(int argc, char** argv) {
   run("mindsym", pairs, true);
   std::fflush(stdout);
 
-  if (!octave) return 0;
-  std::string script(__FILE__);
-  script = script.substr(0, script.size() - 4) + ".m";
-  const std::string command = "octave-cli --norc --quiet --no-history --eval \"mexdir='" +
-                              self_folder() + "/../mex'; pairs=" + std::to_string(pairs) +
-                              "; run('" + script + "')\"";
-  std::printf("\n-- Octave (%s)\n", script.c_str());
-  std::fflush(stdout);
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  if (!args.octave) return 0;
+  return bench::run_octave_side(__FILE__, "pairs", pairs);
 }

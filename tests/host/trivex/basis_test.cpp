@@ -13,6 +13,8 @@ using mexhost::make_scalar;
 using mexhost::make_string;
 using mexhost::values;
 using trivex_test::ArrayPtr;
+using trivex_test::expect_refusal;
+using trivex_test::run;
 using trivex_test::trivex;
 
 using Dense = std::vector<double>; // column-major
@@ -158,11 +160,8 @@ TEST(Xkx, RefusesInOrderAndWarnsFirst) {
       {1, {complex_x.get(), k.get()}, "Matrix of basis change must not be complex."},
   };
   for (const Case& c : cases) {
-    std::vector<const mxArray*> inputs{name.get()};
-    inputs.insert(inputs.end(), c.args.begin(), c.args.end());
-    auto r = trivex(c.nlhs, inputs);
-    EXPECT_TRUE(r.failed) << c.error;
-    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    auto r = run("xkx", c.args, c.nlhs);
+    expect_refusal(r, c.error);
     EXPECT_EQ(r.warnings, std::vector<std::string>{"Use VELMAT call instead of TRIVEX"});
   }
 }
@@ -208,11 +207,7 @@ TEST(Basis, TwoVectorAndQuadrilateralForms) {
         Refusal{{x.get(), y4.get()}, "Input must be 3 by 1 vectors."},
         Refusal{{x.get(), empty3.get()}, "basis: x and y need three values each"},
         Refusal{{four.get()}, "basis: the points have 4 values"}}) {
-    std::vector<const mxArray*> inputs{name.get()};
-    inputs.insert(inputs.end(), c.args.begin(), c.args.end());
-    auto refused = trivex(1, inputs);
-    EXPECT_TRUE(refused.failed);
-    EXPECT_EQ(refused.error.rfind(c.error, 0), 0u) << refused.error;
+    expect_refusal(run("basis", c.args), c.error);
   }
   // Any other call returns nothing.
   auto nothing = trivex(1, {name.get(), x.get(), x.get(), x.get()});
@@ -282,11 +277,7 @@ TEST(Basiselt, UnitSquareAndRefusals) {
         Case{{node.get(), five.get()}, "trivex('basiselt',Node,Elt) : unrecognized element"},
         Case{{node.get(), outside.get()}, "basiselt: Elt entry 3 (element 1) is node 5"},
         Case{{node.get(), zero.get()}, "basiselt: Elt entry 1 (element 1) is node 0"}}) {
-    std::vector<const mxArray*> inputs{name.get()};
-    inputs.insert(inputs.end(), c.args.begin(), c.args.end());
-    auto refused = trivex(1, inputs);
-    EXPECT_TRUE(refused.failed);
-    EXPECT_EQ(refused.error.rfind(c.error, 0), 0u) << refused.error;
+    expect_refusal(run("basiselt", c.args), c.error);
   }
 }
 

@@ -18,6 +18,7 @@ using mexhost::make_string;
 using mexhost::values;
 using trivex_test::ArrayPtr;
 using trivex_test::dense;
+using trivex_test::run;
 using trivex_test::stored;
 using trivex_test::trivex;
 
@@ -203,17 +204,9 @@ std::int64_t non_zeros(const std::vector<double>& v) {
   return k;
 }
 
-mexhost::CallResult assemble(const char* command, const std::vector<const mxArray*>& args,
-                             int nlhs = 1) {
-  auto name = make_string(command);
-  std::vector<const mxArray*> inputs{name.get()};
-  inputs.insert(inputs.end(), args.begin(), args.end());
-  return trivex(nlhs, inputs);
-}
-
 TEST(Mind, SmallListsSumRepeatsAndDropExactZeros) {
   auto ki = make_column({4, 1, 4}), ke = make_column({1, 2, 3}), n = make_scalar(2);
-  auto r = assemble("mind", {ki.get(), ke.get(), n.get()});
+  auto r = run("mind", {ki.get(), ke.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(dense(r.out(0)), (std::vector<double>{2, 0, 0, 4}));
   // The caller's list comes back merged (row + 0.1, sums) and marked used.
@@ -221,12 +214,12 @@ TEST(Mind, SmallListsSumRepeatsAndDropExactZeros) {
   EXPECT_EQ(values(ke.get()), (std::vector<double>{2, 4, 3}));
 
   auto zero_ki = make_column({1, 1}), zero_ke = make_column({1, -1});
-  r = assemble("mind", {zero_ki.get(), zero_ke.get(), n.get()});
+  r = run("mind", {zero_ki.get(), zero_ke.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(stored(r.out(0)), 0);
 
   auto sym_ki = make_column({1, 3, 4}), sym_ke = make_column({1, 2, 3});
-  r = assemble("mindsym", {sym_ki.get(), sym_ke.get(), n.get()});
+  r = run("mindsym", {sym_ki.get(), sym_ke.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(dense(r.out(0)), (std::vector<double>{1, 2, 2, 3}));
 }
@@ -249,7 +242,7 @@ TEST(Mind, RandomListsEqualTheDenseSumInEveryListForm) {
       auto order = make_scalar(static_cast<double>(n));
       // Plain vectors.
       auto vi = make_column(ki), ve = make_column(ke);
-      auto r = assemble(command, {vi.get(), ve.get(), order.get()});
+      auto r = run(command, {vi.get(), ve.get(), order.get()});
       ASSERT_FALSE(r.failed) << r.error;
       EXPECT_EQ(dense(r.out(0)), expected) << command << " vectors " << trial;
       EXPECT_EQ(stored(r.out(0)), non_zeros(expected));
@@ -258,7 +251,7 @@ TEST(Mind, RandomListsEqualTheDenseSumInEveryListForm) {
       for (std::size_t k = 0; k < ki.size(); ++k) pairs.push_back({ki[k], ke[k]});
       Buffer b = buffer(static_cast<mwSize>(count + 5), pairs);
       for (int k = 0; k < 5; ++k) mxGetPr(b.kie.get())[count + k] = 1e9;
-      r = assemble(command, {b.kie.get(), b.nw.get(), order.get()});
+      r = run(command, {b.kie.get(), b.nw.get(), order.get()});
       ASSERT_FALSE(r.failed) << r.error;
       EXPECT_EQ(dense(r.out(0)), expected) << command << " buffer " << trial;
       EXPECT_EQ(mxGetPr(b.kie.get())[0], -1);
@@ -267,7 +260,7 @@ TEST(Mind, RandomListsEqualTheDenseSumInEveryListForm) {
       const std::int64_t half = count / 2;
       auto hi = make_column(ki), he = make_column(ke);
       auto order_count = make_column({static_cast<double>(n), static_cast<double>(half)});
-      r = assemble(command, {hi.get(), he.get(), order_count.get()});
+      r = run(command, {hi.get(), he.get(), order_count.get()});
       ASSERT_FALSE(r.failed) << r.error;
       EXPECT_EQ(dense(r.out(0)), reference(ki, ke, n, half, symmetric));
     }
@@ -289,7 +282,7 @@ TEST(Mind, RangeTablesSelectAndScaleStretches) {
   for (const Case& c : cases) {
     auto ki = make_column({1, 2, 3}), ke = make_column({1, 2, 4}), n = make_scalar(2);
     auto table = make_double(static_cast<mwSize>(c.table.size() / 3), 3, c.table);
-    auto r = assemble("mind", {ki.get(), ke.get(), n.get(), table.get()});
+    auto r = run("mind", {ki.get(), ke.get(), n.get(), table.get()});
     ASSERT_FALSE(r.failed) << r.error;
     EXPECT_EQ(dense(r.out(0)), c.expected);
   }
@@ -305,7 +298,7 @@ TEST(Mind, RangeTablesSelectAndScaleStretches) {
   for (const Refusal& c : refusals) {
     auto ki = make_column({1, 2, 3}), ke = make_column({1, 2, 4}), n = make_scalar(2);
     auto table = make_double(static_cast<mwSize>(c.table.size() / 3), 3, c.table);
-    auto r = assemble("mind", {ki.get(), ke.get(), n.get(), table.get()});
+    auto r = run("mind", {ki.get(), ke.get(), n.get(), table.get()});
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
     EXPECT_EQ(values(ki.get()), (std::vector<double>{1, 2, 3}));
@@ -317,7 +310,7 @@ TEST(Mind, AnEmptyCountReturnsAnEmptyMatrixAndLeavesTheListAlone) {
   Buffer b = buffer(2, {{1, 5}});
   *static_cast<std::int32_t*>(mxGetData(b.nw.get())) = 0;
   auto n = make_scalar(3);
-  auto r = assemble("mind", {b.kie.get(), b.nw.get(), n.get()});
+  auto r = run("mind", {b.kie.get(), b.nw.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(mxGetM(r.out(0)), 3);
   EXPECT_EQ(mxGetN(r.out(0)), 3);
@@ -435,7 +428,7 @@ TEST(Mind, RefusalsLeaveTheListUnchanged) {
     for (const ArrayPtr& a : c.args) before.push_back(values(a.get()));
     std::vector<const mxArray*> args;
     for (const ArrayPtr& a : c.args) args.push_back(a.get());
-    auto r = assemble(c.command, args);
+    auto r = run(c.command, args);
     EXPECT_TRUE(r.failed) << c.what;
     EXPECT_FALSE(r.escaped) << c.what;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
@@ -444,9 +437,9 @@ TEST(Mind, RefusalsLeaveTheListUnchanged) {
   }
   // Counts, and one array passed as both ki and ke.
   auto ki = make_column({1, 2}), n = make_scalar(2);
-  EXPECT_EQ(assemble("mind", {ki.get(), ki.get()}).error, "Bad number of inputs.");
-  EXPECT_EQ(assemble("mind", {ki.get(), ki.get(), n.get()}, 2).error, "Bad number of outputs.");
-  auto r = assemble("mind", {ki.get(), ki.get(), n.get()});
+  EXPECT_EQ(run("mind", {ki.get(), ki.get()}).error, "Bad number of inputs.");
+  EXPECT_EQ(run("mind", {ki.get(), ki.get(), n.get()}, 2).error, "Bad number of outputs.");
+  auto r = run("mind", {ki.get(), ki.get(), n.get()});
   EXPECT_EQ(r.error.rfind("mind: ki and ke share their data", 0), 0u) << r.error;
   EXPECT_EQ(values(ki.get()), (std::vector<double>{1, 2}));
 }
@@ -470,10 +463,10 @@ TEST(Mind, ReadsListFiles) {
   const std::string negative = write_list_file({}, {}, -2);
   auto n = make_scalar(2), unused = make_scalar(0);
   auto path = make_string(good);
-  auto r = assemble("mind", {path.get(), unused.get(), n.get()});
+  auto r = run("mind", {path.get(), unused.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(dense(r.out(0)), (std::vector<double>{2, 0, 0, 4}));
-  r = assemble("mindsym", {path.get(), unused.get(), n.get()});
+  r = run("mindsym", {path.get(), unused.get(), n.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(dense(r.out(0)), (std::vector<double>{2, 0, 0, 4}));
   struct Case {
@@ -485,7 +478,7 @@ TEST(Mind, ReadsListFiles) {
         Case{"/nonexistent/list", "cannot open the list file"},
         Case{"/tmp", "cannot be read as a file"}}) {
     auto name = make_string(c.file);
-    r = assemble("mind", {name.get(), unused.get(), n.get()});
+    r = run("mind", {name.get(), unused.get(), n.get()});
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.escaped);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;

@@ -13,17 +13,10 @@ using mexhost::make_string;
 using mexhost::values;
 using trivex_test::ArrayPtr;
 using trivex_test::dense;
+using trivex_test::run;
 using trivex_test::sparse_of;
 using trivex_test::stored;
 using trivex_test::trivex;
-
-mexhost::CallResult run(const char* command, const std::vector<const mxArray*>& args,
-                        int nlhs = 1) {
-  auto name = make_string(command);
-  std::vector<const mxArray*> inputs{name.get()};
-  inputs.insert(inputs.end(), args.begin(), args.end());
-  return trivex(nlhs, inputs);
-}
 
 TEST(Profile, HeightsAboveTheDiagonalAndZeroForEmptyColumns) {
   auto tridiagonal = sparse_of(3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1});

@@ -2,21 +2,31 @@
 // sparse results back as dense column-major values.
 #pragma once
 
-#include "mexhost/harness.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/module_call.h"
 
 #include <cstdint>
 #include <vector>
 
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
-
 namespace trivex_test {
 
 using mexhost::ArrayPtr;
+using test_support::trivex;
 
-inline mexhost::CallResult trivex(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "trivex");
+// trivex(command, args...) with `nlhs` outputs.
+inline mexhost::CallResult run(const char* command, const std::vector<const mxArray*>& args,
+                               int nlhs = 1) {
+  auto name = mexhost::make_string(command);
+  std::vector<const mxArray*> inputs{name.get()};
+  inputs.insert(inputs.end(), args.begin(), args.end());
+  return trivex(nlhs, inputs);
+}
+
+// The call failed through the host's error function with a message starting with `start`.
+inline void expect_refusal(const mexhost::CallResult& r, const char* start) {
+  EXPECT_TRUE(r.failed) << start;
+  EXPECT_FALSE(r.escaped) << start;
+  EXPECT_EQ(r.error.rfind(start, 0), 0u)
+      << "expected \"" << start << "\", got \"" << r.error << "\"";
 }
 
 // Dense values of a sparse matrix; fails the test when its columns are not compressed columns
