@@ -327,102 +327,37 @@ TEST(Mind, RefusalsLeaveTheListUnchanged) {
   };
   std::vector<Case> cases;
   auto col = [](std::vector<double> v) { return make_column(v); };
-  auto add = [&](const char* what, const char* error, std::vector<ArrayPtr> args,
+  auto add = [&](const char* what, const char* error, ArrayPtr a1, ArrayPtr a2, ArrayPtr a3,
                  const char* command = "mind") {
+    std::vector<ArrayPtr> args;
+    args.push_back(std::move(a1));
+    args.push_back(std::move(a2));
+    args.push_back(std::move(a3));
     cases.push_back({what, std::move(args), error, command});
   };
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({5, 1}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(2));
-    add("beyond N^2", "index exceeds matrix dimension (ki>N^2)", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({-1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(2));
-    add("used list", "mind: ki entry 1 is -1; linear indices start at 1", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1.5, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(2));
-    add("fraction", "mind: ki entry 1 is 1.5; linear indices are whole numbers", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(mexhost::make_complex(2, 1, {1, 1}, {0, 1}));
-    a.push_back(make_scalar(2));
-    add("complex values", "ke must be real", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(trivex_test::sparse_of(2, 1, {1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(2));
-    add("sparse indices", "ki must be full", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(trivex_test::sparse_of(2, 1, {1, 2}));
-    a.push_back(make_scalar(2));
-    add("sparse values", "ke must be full", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(col({2, 3}));
-    add("count above length", "NW must be <= length(ki)", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(make_double(1, 2, {1, 1}));
-    a.push_back(make_scalar(2));
-    add("rows differ", "data and index must have the same size", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(make_double(2, 3, {1, 2, 1, 1, 0, 0}));
-    a.push_back(make_int32_column({2}));
-    a.push_back(make_scalar(2));
-    add("buffer of 3 columns", "mind: Kie has 3 columns", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(make_double(2, 2, {1, 2, 1, 1}));
-    a.push_back(make_int32_column({3}));
-    a.push_back(make_scalar(2));
-    add("count above rows", "mind: NW is 3; the Kie buffer has 2 rows", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(-3));
-    add("negative order", "mind: N is -3", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(1e8));
-    add("order beyond exact indices", "mind: N is 1e+08", std::move(a));
-  }
-  {
-    std::vector<ArrayPtr> a;
-    a.push_back(col({1, 2}));
-    a.push_back(col({1, 1}));
-    a.push_back(make_scalar(2));
-    add("lower entry", "mindsym: ki entry 2 (row 2, column 1, from 1) lies below", std::move(a),
-        "mindsym");
-  }
+  add("beyond N^2", "index exceeds matrix dimension (ki>N^2)", col({5, 1}), col({1, 1}),
+      make_scalar(2));
+  add("used list", "mind: ki entry 1 is -1; linear indices start at 1", col({-1, 2}), col({1, 1}),
+      make_scalar(2));
+  add("fraction", "mind: ki entry 1 is 1.5; linear indices are whole numbers", col({1.5, 2}),
+      col({1, 1}), make_scalar(2));
+  add("complex values", "ke must be real", col({1, 2}), mexhost::make_complex(2, 1, {1, 1}, {0, 1}),
+      make_scalar(2));
+  add("sparse indices", "ki must be full", trivex_test::sparse_of(2, 1, {1, 2}), col({1, 1}),
+      make_scalar(2));
+  add("sparse values", "ke must be full", col({1, 2}), trivex_test::sparse_of(2, 1, {1, 2}),
+      make_scalar(2));
+  add("count above length", "NW must be <= length(ki)", col({1, 2}), col({1, 1}), col({2, 3}));
+  add("rows differ", "data and index must have the same size", col({1, 2}),
+      make_double(1, 2, {1, 1}), make_scalar(2));
+  add("buffer of 3 columns", "mind: Kie has 3 columns", make_double(2, 3, {1, 2, 1, 1, 0, 0}),
+      make_int32_column({2}), make_scalar(2));
+  add("count above rows", "mind: NW is 3; the Kie buffer has 2 rows",
+      make_double(2, 2, {1, 2, 1, 1}), make_int32_column({3}), make_scalar(2));
+  add("negative order", "mind: N is -3", col({1, 2}), col({1, 1}), make_scalar(-3));
+  add("order beyond exact indices", "mind: N is 1e+08", col({1, 2}), col({1, 1}), make_scalar(1e8));
+  add("lower entry", "mindsym: ki entry 2 (row 2, column 1, from 1) lies below", col({1, 2}),
+      col({1, 1}), make_scalar(2), "mindsym");
   for (const Case& c : cases) {
     std::vector<std::vector<double>> before;
     for (const ArrayPtr& a : c.args) before.push_back(values(a.get()));
