@@ -359,8 +359,8 @@ TEST(Mind, RefusalsLeaveTheListUnchanged) {
   add("lower entry", "mindsym: ki entry 2 (row 2, column 1, from 1) lies below", col({1, 2}),
       col({1, 1}), make_scalar(2), "mindsym");
   for (const Case& c : cases) {
-    std::vector<std::vector<double>> before;
-    for (const ArrayPtr& a : c.args) before.push_back(values(a.get()));
+    std::vector<std::vector<unsigned char>> before;
+    for (const ArrayPtr& a : c.args) before.push_back(trivex_test::snapshot(a.get()));
     std::vector<const mxArray*> args;
     for (const ArrayPtr& a : c.args) args.push_back(a.get());
     auto r = run(c.command, args);
@@ -368,7 +368,8 @@ TEST(Mind, RefusalsLeaveTheListUnchanged) {
     EXPECT_FALSE(r.escaped) << c.what;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
     for (std::size_t k = 0; k < c.args.size(); ++k)
-      EXPECT_EQ(values(c.args[k].get()), before[k]) << c.what << " argument " << k + 1;
+      EXPECT_EQ(trivex_test::snapshot(c.args[k].get()), before[k])
+          << c.what << " argument " << k + 1;
   }
   // Counts, and one array passed as both ki and ke.
   auto ki = make_column({1, 2}), n = make_scalar(2);

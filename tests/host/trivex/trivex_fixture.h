@@ -52,6 +52,15 @@ inline std::vector<double> dense(const mxArray* a) {
   return out;
 }
 
+// The bytes of an array's data (the stored values of a sparse one), of any class: compared
+// before and after a refused call.
+inline std::vector<unsigned char> snapshot(const mxArray* a) {
+  const std::size_t count = mxIsSparse(a) ? static_cast<std::size_t>(mxGetJc(a)[mxGetN(a)])
+                                          : static_cast<std::size_t>(mxGetNumberOfElements(a));
+  const auto* p = static_cast<const unsigned char*>(mxGetData(a));
+  return std::vector<unsigned char>(p, p + count * mxGetElementSize(a));
+}
+
 inline std::int64_t stored(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetJc(a)[mxGetN(a)]);
 }
