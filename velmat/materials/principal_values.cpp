@@ -11,6 +11,7 @@ namespace {
 
 constexpr double eps = std::numeric_limits<double>::epsilon();
 constexpr double pi = 3.14159265358979323846;
+constexpr double symmetry_tolerance = 1e-12;
 
 // Cyclic Jacobi on the symmetric s (row-major 3-by-3): rotations zero each off-diagonal entry in
 // turn until the off-diagonal part is below round-off of the whole.
@@ -84,7 +85,9 @@ PrincipalValues principal_values(const double a[9], double values[3]) {
     if (!std::isfinite(a[k])) return PrincipalValues::failed;
     largest = std::max(largest, std::fabs(a[k]));
   }
-  const double tolerance = 4 * eps * largest;
+  // Stress tensors assembled in floating point may differ from their transpose by round-off;
+  // such a tensor is taken as symmetric (the values of its symmetric part).
+  const double tolerance = symmetry_tolerance * largest;
   const bool symmetric = std::fabs(a[3] - a[1]) <= tolerance &&
                          std::fabs(a[6] - a[2]) <= tolerance && std::fabs(a[7] - a[5]) <= tolerance;
   if (!symmetric) return cubic(a, values);

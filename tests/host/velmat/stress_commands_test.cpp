@@ -73,6 +73,8 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
   expect_values(principal(rotated_diagonal({2, 2, 5}, 0.7, axis)), {2, 2, 5}, 1e-14);
   expect_values(principal(rotated_diagonal({5, 2, 2}, M_PI / 2, z)), {2, 2, 5}, 1e-14);
   expect_values(principal({-7, 0, 0, 0, -7, 0, 0, 0, -7}), {-7, -7, -7}, 0);
+  // A hydrostatic state whose transpose differs by round-off is still real.
+  expect_values(principal({2, 1e-15, 0, 0, 2, 0, 0, 0, 2}), {2, 2, 2}, 1e-14);
   expect_values(principal(rotated_diagonal({1, 1 + 1e-9, 3}, 1.1, axis)), {1, 1 + 1e-9, 3}, 1e-14);
   std::mt19937 random(1);
   std::uniform_real_distribution<double> u(-100, 100);
