@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "velmat/elements/families.h"
+#include "velmat/elements/planar/planar_element.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstring>
@@ -16,6 +17,9 @@ const ElementRow element_table[] = {
     {"tetra4", &solid_family, &solid::tetra4}, {"hexa8", &solid_family, &solid::hexa8},
     {"penta6", &solid_family, &solid::penta6}, {"tetra10", &solid_family, &solid::tetra10},
     {"hexa20", &solid_family, &solid::hexa20}, {"penta15", &solid_family, &solid::penta15},
+    {"t3p", &planar_family, &planar::t3p},     {"t6p", &planar_family, &planar::t6p},
+    {"q4p", &planar_family, &planar::q4p},     {"q8p", &planar_family, &planar::q8p},
+    {"q5p", &planar_family, &planar::q5p},     {"q9a", &fourier_family, &planar::q9a},
 };
 
 // Problem kind (integ[b+6]) that selects the axisymmetric routines; with it a stress request
