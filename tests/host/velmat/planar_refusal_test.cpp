@@ -54,11 +54,6 @@ TEST(PlanarRefusals, ArraysTooShortForTheRoutineAreRefusedBeforeAnyWrite) {
   }
   {
     auto in = t3p_call(1, 1);
-    in.integ_drop = 2;
-    add("problem kind", in, "t3p (problem kind) reads integ(7:7), but integ has 6 entries");
-  }
-  {
-    auto in = t3p_call(1, 1);
     in.law = 0; // six constants
     in.elastic = {1, 2, 3, 4, 5};
     add("six constants", in,

@@ -71,7 +71,14 @@ struct PlanarElement {
   std::int64_t packed_size() const { return static_cast<std::int64_t>(dofs()) * (dofs() + 1) / 2; }
 };
 
-extern const PlanarElement t3p, t6p, q4p, q8p, q5p, q9a;
+// An element in one problem kind: what a route of the dispatch table points at.
+struct PlanarVariant {
+  const PlanarElement* element;
+  const Formulation* formulation;
+};
+
+extern const PlanarVariant t3p_plane, t3p_axisymmetric, t6p_plane, t6p_axisymmetric, q4p_plane,
+    q4p_axisymmetric, q8p_plane, q8p_axisymmetric, q5p_plane, q9a_fourier;
 
 // An elasticity law as one or two full strains-by-strains matrices whose contributions are
 // summed (two keep the volumetric term of a nearly incompressible material apart).

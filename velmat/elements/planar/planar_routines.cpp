@@ -1,6 +1,6 @@
-// The plane/axisymmetric family and the Fourier family of the element dispatch: choose the
-// formulation by the problem kind, check what its routine reads, build the elasticity law and
-// hand the parts of the caller's arrays to the shared kernels.
+// The plane/axisymmetric family and the Fourier family of the element dispatch: each route
+// points at an element in one problem kind; check what its routine reads, build the elasticity
+// law and hand the parts of the caller's arrays to the shared kernels.
 #include "velmat/elements/families.h"
 #include "velmat/elements/planar/planar_element.h"
 #include "velmat/materials/axisymmetric_elasticity.h"
@@ -19,34 +19,10 @@ using planar::Law;
 using planar::PlanarElement;
 using planar::Scheme;
 
-constexpr std::int32_t axisymmetric_problem = 3;
 constexpr const char* q5p_law_message = "CHOIX CONTRAINTES OU DEFORMATIONS PLANES ?";
 
-const PlanarElement& element_of(const void* element) {
-  return *static_cast<const PlanarElement*>(element);
-}
-
-std::int32_t read_problem_kind(const ElementArrays& a, const Blocks& blocks, const char* purpose) {
-  require_entries(a, "integ", blocks.b + 6, 1, a.integ.size, purpose);
-  return a.integ[blocks.b + 6];
-}
-
-// The formulation a call of `kind` runs, or null when it computes nothing. Matrices follow
-// problem kinds 1 and 2 (plane) and 3 (axisymmetric) unless the element is always plane;
-// loads and stresses are axisymmetric for problem kind 3 and plane for any other.
-const Formulation* select(const PlanarElement& e, const ElementArrays& a, const Blocks& blocks,
-                          std::int32_t kind) {
-  const bool matrix = kind == stiffness_matrix || kind == mass_matrix;
-  if (matrix && !e.reads_problem_kind) return e.plane;
-  const std::int32_t problem = read_problem_kind(a, blocks, "(problem kind)");
-  if (problem == axisymmetric_problem) return e.axisymmetric;
-  if (matrix && problem != 1 && problem != 2) return nullptr;
-  return e.plane;
-}
-
-const Formulation* formulation_of(const void* element, const ElementArrays& a, const Blocks& blocks,
-                                  std::int32_t kind) {
-  return select(element_of(element), a, blocks, kind);
+const planar::PlanarVariant& variant_of(const void* element) {
+  return *static_cast<const planar::PlanarVariant*>(element);
 }
 
 void require_coords(const PlanarElement& e, const ElementArrays& a) {
@@ -135,9 +111,8 @@ Law law_of(const PlanarElement& e, const Formulation& f, const ElementArrays& a,
 
 std::int64_t check(const void* element, const ElementArrays& a, const Blocks& blocks,
                    std::int32_t kind) {
-  const PlanarElement& e = element_of(element);
-  const Formulation* f = formulation_of(element, a, blocks, kind);
-  if (!f) return 0;
+  const PlanarElement& e = *variant_of(element).element;
+  const Formulation* f = variant_of(element).formulation;
   require_coords(e, a);
   switch (kind) {
   case stiffness_matrix:
@@ -180,23 +155,21 @@ std::int32_t harmonic_of(const Formulation& f, const ElementArrays& a, const Blo
 }
 
 void stiffness(const void* element, const ElementArrays& a, const Blocks& blocks, double* out) {
-  const Formulation* f = formulation_of(element, a, blocks, stiffness_matrix);
-  if (!f) return;
-  const PlanarElement& e = element_of(element);
+  const Formulation* f = variant_of(element).formulation;
+  const PlanarElement& e = *variant_of(element).element;
   planar::stiffness(e, *f, a.coords.data, law_of(e, *f, a, blocks, false),
                     harmonic_of(*f, a, blocks), out);
 }
 
 void mass(const void* element, const ElementArrays& a, const Blocks& blocks, double* out) {
-  const Formulation* f = formulation_of(element, a, blocks, mass_matrix);
-  if (!f) return;
-  planar::mass(element_of(element), *f, a.coords.data, a.props[blocks.c],
+  const Formulation* f = variant_of(element).formulation;
+  planar::mass(*variant_of(element).element, *f, a.coords.data, a.props[blocks.c],
                harmonic_of(*f, a, blocks), out);
 }
 
 void load(const void* element, const ElementArrays& a, const Blocks& blocks, double* out) {
-  const Formulation* f = formulation_of(element, a, blocks, load_vector);
-  const PlanarElement& e = element_of(element);
+  const Formulation* f = variant_of(element).formulation;
+  const PlanarElement& e = *variant_of(element).element;
   planar::LoadData data{a.input7.data, a.input6.data,
                         f->flagged_pressures ? a.point.data + 8 + e.edges : nullptr, nullptr};
   Law law{};
@@ -208,9 +181,8 @@ void load(const void* element, const ElementArrays& a, const Blocks& blocks, dou
 }
 
 void stress(const void* element, const ElementArrays& a, const Blocks& blocks, double* out) {
-  const Formulation* f = formulation_of(element, a, blocks, nodal_stresses);
-  if (!f) return;
-  const PlanarElement& e = element_of(element);
+  const Formulation* f = variant_of(element).formulation;
+  const PlanarElement& e = *variant_of(element).element;
   planar::stress(e, *f, a.coords.data, law_of(e, *f, a, blocks, true), a.input7.data, a.input6.data,
                  out);
 }

@@ -186,20 +186,20 @@ constexpr Formulation with_thermal(Formulation f, PointSet thermal, int offset, 
 // Load data (input 6), from entry 0: the edge tractions (two per edge node), the edge
 // pressures (one per edge node) from the element's pressure offset, then the temperatures,
 // each block after the previous one.
-constexpr Formulation t3p_plane =
+constexpr Formulation t3p_plane_formulation =
     with_thermal(formulation(Scheme::plane, point_set(t3p_centroid), point_set(t3p_mid_edges),
                              point_set(t3p_corners), point_set(t3p_centroid), &trapezoid_edge),
                  point_set(t3p_centroid), 18, 3, all_nodes);
-constexpr Formulation t3p_axisymmetric =
+constexpr Formulation t3p_axisymmetric_formulation =
     with_thermal(formulation(Scheme::axisymmetric, point_set(t3p_centroid), point_set(t3p_centroid),
                              point_set(t3p_centroid), point_set(t3p_centroid), &linear_edge_gauss),
                  point_set(t3p_centroid), 18, 3, all_nodes);
 
-constexpr Formulation q4p_plane =
+constexpr Formulation q4p_plane_formulation =
     with_thermal(formulation(Scheme::plane, point_set(q4p_halves), point_set(q4p_lumped),
                              point_set(q4p_lumped), point_set(q4p_centre), &trapezoid_edge),
                  point_set(q4p_halves_own), 24, 4, all_nodes);
-constexpr Formulation q4p_axisymmetric =
+constexpr Formulation q4p_axisymmetric_formulation =
     with_thermal(formulation(Scheme::axisymmetric, point_set(q4p_gauss), point_set(q4p_gauss),
                              point_set(q4p_gauss), point_set(q4p_gauss), &linear_edge_gauss),
                  point_set(q4p_gauss), 24, 4, all_nodes);
@@ -217,18 +217,18 @@ constexpr Formulation t6p_plane_build() {
   f.thermal_straight_sides = true;
   return f;
 }
-constexpr Formulation t6p_plane = t6p_plane_build();
+constexpr Formulation t6p_plane_formulation = t6p_plane_build();
 // Axisymmetric t6p: the six temperatures after the nine pressures (27-32).
-constexpr Formulation t6p_axisymmetric =
+constexpr Formulation t6p_axisymmetric_formulation =
     with_thermal(formulation(Scheme::axisymmetric, point_set(t6p_seven), point_set(t6p_seven),
                              point_set(t6p_seven), point_set(t6p_fifth), &quadratic_edge_gauss),
                  point_set(t6p_seven), 27, 6, all_nodes);
 
-constexpr Formulation q8p_plane =
+constexpr Formulation q8p_plane_formulation =
     formulation(Scheme::plane, point_set(q8p_gauss), point_set(q8p_gauss), point_set(q8p_gauss),
                 point_set(q8p_centre), &simpson_edge);
 // Axisymmetric q8p: the eight temperatures after the twelve pressures (36-43).
-constexpr Formulation q8p_axisymmetric =
+constexpr Formulation q8p_axisymmetric_formulation =
     with_thermal(formulation(Scheme::axisymmetric, point_set(q8p_gauss), point_set(q8p_gauss),
                              point_set(q8p_gauss), point_set(q8p_centre), &quadratic_edge_gauss),
                  point_set(q8p_gauss), 36, 8, all_nodes);
@@ -241,25 +241,30 @@ constexpr Formulation q5p_plane_build() {
   f.stress_order = q5p_stress_order;
   return f;
 }
-constexpr Formulation q5p_plane = q5p_plane_build();
+constexpr Formulation q5p_plane_formulation = q5p_plane_build();
 
-constexpr Formulation q9a_fourier =
+constexpr Formulation q9a_fourier_formulation =
     formulation(Scheme::fourier, point_set(q9a_gauss), point_set(q9a_gauss), none, none, nullptr);
+
+constexpr PlanarElement t3p = {"t3p", 3, 2, 3, 2, &triangle_edges[0][0], 12, false, false, false};
+constexpr PlanarElement q4p = {"q4p", 4, 2, 4, 2, &square_edges[0][0], 16, false, false, false};
+constexpr PlanarElement t6p = {"t6p", 6, 2, 3, 3, &t6p_edges[0][0], 18, false, false, false};
+constexpr PlanarElement q8p = {"q8p", 8, 2, 4, 3, &q8p_edges[0][0], 24, false, false, false};
+constexpr PlanarElement q5p = {"q5p", 5, 2, 4, 2, &square_edges[0][0], 16, true, true, true};
+constexpr PlanarElement q9a = {"q9a", 9, 3, 0, 0, nullptr, 0, false, false, false};
 
 } // namespace
 
-constexpr PlanarElement t3p = {"t3p", 3,     2,     3,    2,          &triangle_edges[0][0], 12,
-                               false, false, false, true, &t3p_plane, &t3p_axisymmetric};
-constexpr PlanarElement q4p = {"q4p", 4,     2,     4,    2,          &square_edges[0][0], 16,
-                               false, false, false, true, &q4p_plane, &q4p_axisymmetric};
-constexpr PlanarElement t6p = {"t6p", 6,     2,     3,    3,          &t6p_edges[0][0], 18,
-                               false, false, false, true, &t6p_plane, &t6p_axisymmetric};
-constexpr PlanarElement q8p = {"q8p", 8,     2,     4,    3,          &q8p_edges[0][0], 24,
-                               false, false, false, true, &q8p_plane, &q8p_axisymmetric};
-constexpr PlanarElement q5p = {
-    "q5p", 5, 2, 4, 2, &square_edges[0][0], 16, true, true, true, false, &q5p_plane, nullptr};
-constexpr PlanarElement q9a = {"q9a", 9,     3,     0,    0,       nullptr,     0,
-                               false, false, false, true, nullptr, &q9a_fourier};
+constexpr PlanarVariant t3p_plane = {&t3p, &t3p_plane_formulation};
+constexpr PlanarVariant t3p_axisymmetric = {&t3p, &t3p_axisymmetric_formulation};
+constexpr PlanarVariant q4p_plane = {&q4p, &q4p_plane_formulation};
+constexpr PlanarVariant q4p_axisymmetric = {&q4p, &q4p_axisymmetric_formulation};
+constexpr PlanarVariant t6p_plane = {&t6p, &t6p_plane_formulation};
+constexpr PlanarVariant t6p_axisymmetric = {&t6p, &t6p_axisymmetric_formulation};
+constexpr PlanarVariant q8p_plane = {&q8p, &q8p_plane_formulation};
+constexpr PlanarVariant q8p_axisymmetric = {&q8p, &q8p_axisymmetric_formulation};
+constexpr PlanarVariant q5p_plane = {&q5p, &q5p_plane_formulation};
+constexpr PlanarVariant q9a_fourier = {&q9a, &q9a_fourier_formulation};
 
 } // namespace planar
 } // namespace velmat
