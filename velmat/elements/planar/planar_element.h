@@ -59,14 +59,11 @@ struct PlanarElement {
   int node_dofs;
   int edges;
   int edge_nodes;
-  const int* edge_list;            // [edge][edge_nodes]: start, end (, mid-edge node)
-  int pressure_offset;             // edge pressures in the load data (after the tractions)
-  bool centre_node;                // the last node sits at the intersection of the diagonals
-  bool mean_edge_loads;            // an edge carries the mean of its nodes' loads
-  bool isotropic_only;             // laws 1 and 2 only, with the near-incompressible form
-  bool reads_problem_kind;         // matrices follow the problem kind (else always plane)
-  const Formulation* plane;        // null when the element has none
-  const Formulation* axisymmetric; // problem kind 3
+  const int* edge_list; // [edge][edge_nodes]: start, end (, mid-edge node)
+  int pressure_offset;  // edge pressures in the load data (after the tractions)
+  bool centre_node;     // the last node sits at the intersection of the diagonals
+  bool mean_edge_loads; // an edge carries the mean of its nodes' loads
+  bool isotropic_only;  // laws 1 and 2 only, with the near-incompressible form
   int dofs() const { return node_dofs * nodes; }
   std::int64_t packed_size() const { return static_cast<std::int64_t>(dofs()) * (dofs() + 1) / 2; }
 };
