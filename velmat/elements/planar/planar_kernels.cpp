@@ -69,6 +69,7 @@ void strain_operator(Scheme scheme, int nodes, const PointValues& v, std::int32_
   const int node_dofs = scheme == Scheme::fourier ? 3 : 2, dofs = node_dofs * nodes;
   std::fill(B, B + strains * dofs, 0.0);
   auto at = [&](int strain, int dof) -> double& { return B[strain * dofs + dof]; };
+  const double n = harmonic;
   for (int i = 0; i < nodes; ++i) {
     const double gx = v.gx[i], gy = v.gy[i], hoop = v.N[i] / v.x;
     if (scheme == Scheme::plane) {
@@ -80,10 +81,10 @@ void strain_operator(Scheme scheme, int nodes, const PointValues& v, std::int32_
     } else {
       const int r = 3 * i, t = 3 * i + 1, z = 3 * i + 2;
       at(0, r) = gx, at(1, z) = gy;
-      at(2, r) = hoop, at(2, t) = harmonic * hoop;
+      at(2, r) = hoop, at(2, t) = n * hoop;
       at(3, r) = gy, at(3, z) = gx;
-      at(4, r) = -harmonic * hoop, at(4, t) = gx - hoop;
-      at(5, t) = gy, at(5, z) = -harmonic * hoop;
+      at(4, r) = -n * hoop, at(4, t) = gx - hoop;
+      at(5, t) = gy, at(5, z) = -n * hoop;
     }
   }
 }

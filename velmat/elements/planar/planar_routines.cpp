@@ -4,6 +4,7 @@
 #include "velmat/elements/families.h"
 #include "velmat/elements/planar/planar_element.h"
 #include "velmat/materials/axisymmetric_elasticity.h"
+#include "velmat/materials/elasticity.h"
 #include "velmat/materials/plane_elasticity.h"
 
 #include "common/error.h"
@@ -51,10 +52,11 @@ void require_law(const PlanarElement& e, const Formulation& f, const ElementArra
                   purpose);
 }
 
-void full_from_packed(int n, const double* packed, double* D) {
+// The n-by-n block of a packed upper triangle into the full matrix D with rows of `stride`.
+void full_from_packed(int n, const double* packed, double* D, int stride) {
   int k = 0;
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i <= j; ++i, ++k) D[i * n + j] = D[j * n + i] = packed[k];
+    for (int i = 0; i <= j; ++i, ++k) D[i * stride + j] = D[j * stride + i] = packed[k];
 }
 
 // The isotropic q5p law from G and lambda'/2: 2 A [G e:e + L (tr e)^2] as a matrix, or, for a
@@ -91,20 +93,17 @@ Law law_of(const PlanarElement& e, const Formulation& f, const ElementArrays& a,
   if (f.scheme == Scheme::plane) {
     double packed[6];
     elasticity::plane_elasticity_matrix(law, elastic, packed);
-    full_from_packed(3, packed, result.D[0]);
+    full_from_packed(3, packed, result.D[0], 3);
   } else if (f.scheme == Scheme::axisymmetric) {
     double packed[10];
     elasticity::axisymmetric_elasticity_vector(law, elastic, packed);
-    full_from_packed(4, packed, result.D[0]);
+    full_from_packed(4, packed, result.D[0], 4);
   } else {
-    const double E = elastic[0], nu = elastic[1];
-    const double mu = E / (2 * (1 + nu)), lambda = E * nu / ((1 + nu) * (1 - 2 * nu));
-    double* D = result.D[0];
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) D[i * 6 + j] = lambda;
-      D[i * 6 + i] = lambda + 2 * mu;
-      D[(i + 3) * 6 + i + 3] = mu;
-    }
+    // The isotropic 3D law for (err, ezz, ett, grz, grt, gtz).
+    double D9[9];
+    elasticity::elasticity_vector(elasticity::isotropic_law, elastic, D9);
+    full_from_packed(3, D9, result.D[0], 6);
+    for (int i = 3; i < 6; ++i) result.D[0][i * 6 + i] = D9[3 + i];
   }
   return result;
 }

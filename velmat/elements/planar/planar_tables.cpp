@@ -22,11 +22,11 @@ template <int P, int S> constexpr PointSet point_set(const PointTables<P, S>& t)
   return {P, S, &t.nodes[0][0], t.weight, &t.N[0][0], &t.dN[0][0][0], &t.temperature[0][0]};
 }
 
-// Points of a rule on the element's own shape; temperatures interpolated by the shape functions.
+// Points of a shape's tables on the element's own nodes; temperatures interpolated by the shape
+// functions.
 template <int Nodes, int P>
-constexpr PointTables<P, Nodes> element_points(Shape shape, const Rule<P>& rule) {
+constexpr PointTables<P, Nodes> own_points(const FaceTables<Nodes, P>& f) {
   PointTables<P, Nodes> t{};
-  const FaceTables<Nodes, P> f = face_tables<Nodes, P>(shape, rule);
   for (int p = 0; p < P; ++p) {
     t.weight[p] = f.weight[p];
     for (int m = 0; m < Nodes; ++m) {
@@ -37,6 +37,11 @@ constexpr PointTables<P, Nodes> element_points(Shape shape, const Rule<P>& rule)
     }
   }
   return t;
+}
+
+template <int Nodes, int P>
+constexpr PointTables<P, Nodes> element_points(Shape shape, const Rule<P>& rule) {
+  return own_points(face_tables<Nodes, P>(shape, rule));
 }
 
 // The element's own nodes as points (weights zero: only their Jacobians are used).
@@ -67,21 +72,6 @@ constexpr PointTables<T * R, 3> triangle_points(const int (&triangles)[T][3], co
         t.dN[k][m][1] = f.dN[p][m][1];
       }
     }
-  return t;
-}
-
-constexpr PointTables<9, 9> lagrange9_points() {
-  PointTables<9, 9> t{};
-  const FaceTables<9, 9> f = lagrange9_tables();
-  for (int p = 0; p < 9; ++p) {
-    t.weight[p] = f.weight[p];
-    for (int m = 0; m < 9; ++m) {
-      t.nodes[p][m] = m;
-      t.N[p][m] = t.temperature[p][m] = f.N[p][m];
-      t.dN[p][m][0] = f.dN[p][m][0];
-      t.dN[p][m][1] = f.dN[p][m][1];
-    }
-  }
   return t;
 }
 
@@ -131,7 +121,7 @@ constexpr auto q5p_centroids = triangle_points(q5p_triangles, triangle_centroid_
 constexpr auto q5p_mid_edges = triangle_points(q5p_triangles, triangle_mid_edge_rule, 1, -1);
 
 // ---- q9a.
-constexpr auto q9a_gauss = lagrange9_points();
+constexpr auto q9a_gauss = own_points(lagrange9_tables());
 
 constexpr PointSet none = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 
