@@ -476,6 +476,51 @@ TEST(PlaneLoads, VolumeForcesAndEdgeLoads) {
   for (int k = 0; k < 12; ++k) EXPECT_NEAR(f6[k], expected[k], 1e-15) << k;
 }
 
+// t6p with one curved side: the exact consistent mass and the volume forces integrate the
+// quadratic det J exactly, and the thermal load only sees the corners.
+TEST(PlaneElements, QuadraticTriangleMassLoadsAndCurvedSides) {
+  const PlanarCase& t6 = planar_case("t6p");
+  const std::vector<double> straight = {0, 1, 0, 0.5, 0.5, 0, 0, 0, 1, 0, 0.5, 0.5};
+  // Consistent mass of the straight triangle: A/180 times the classical table.
+  const double table[6][6] = {{6, -1, -1, 0, -4, 0},  {-1, 6, -1, 0, 0, -4},
+                              {-1, -1, 6, -4, 0, 0},  {0, 0, -4, 32, 16, 16},
+                              {-4, 0, 0, 16, 32, 16}, {0, -4, 0, 16, 16, 32}};
+  ElementInput in;
+  in.density = 3;
+  const auto M = unpack(planar_values(t6, 2, 1, straight, in), 12);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) {
+      const double expected = i % 2 == j % 2 ? 3 * 0.5 / 180 * table[i / 2][j / 2] : 0;
+      EXPECT_NEAR(M[i + 12 * j], expected, 1e-15) << i << "," << j;
+    }
+  // Mid-node 4 moved outward by 0.1: the area grows by 2/3 of chord times offset.
+  auto curved = straight;
+  curved[9] = -0.1;
+  const double area = 0.5 + 2.0 / 3 * 0.1;
+  const auto Mc = unpack(planar_values(t6, 2, 1, curved, in), 12);
+  double total = 0;
+  for (int i = 0; i < 12; i += 2)
+    for (int j = 0; j < 12; j += 2) total += Mc[i + 12 * j];
+  EXPECT_NEAR(total, 3 * area, 1e-14);
+  ElementInput load_in;
+  load_in.elastic = with_alpha({70, 0.3}, {1e-5, 0, 2e-5});
+  load_in.input6 = std::vector<double>(30, 0.0);
+  load_in.input7.clear();
+  for (int m = 0; m < 6; ++m) load_in.input7.insert(load_in.input7.end(), {2, -1});
+  const auto f = planar_values(t6, 100, 1, curved, load_in);
+  double fx = 0, fy = 0;
+  for (int m = 0; m < 6; ++m) fx += f[2 * m], fy += f[2 * m + 1];
+  EXPECT_NEAR(fx, 2 * area, 1e-14);
+  EXPECT_NEAR(fy, -area, 1e-14);
+  // Thermal load (mid-edge temperatures at 28-30) of the curved and the straight triangle.
+  load_in.input7.assign(12, 0.0);
+  load_in.input6[27] = 10, load_in.input6[28] = 20, load_in.input6[29] = 30;
+  const auto thermal = planar_values(t6, 100, 1, straight, load_in);
+  EXPECT_GT(max_abs(thermal), 0);
+  const auto thermal_curved = planar_values(t6, 100, 1, curved, load_in);
+  for (int k = 0; k < 12; ++k) EXPECT_NEAR(thermal_curved[k], thermal[k], 1e-15 * 70) << k;
+}
+
 TEST(PlaneElements, FiveNodeQuadrilateralIsFourTrianglesAroundTheDiagonalsIntersection) {
   const PlanarCase& q5 = planar_case("q5p");
   const PlanarCase& t3 = planar_case("t3p");
