@@ -140,6 +140,33 @@
 %!   assert(s', [srr 0 (la + 2 * G) * -8e-4 + 2 * la * 1.5e-3 srr], 1e-12 * srr);
 %! end
 
+%!test
+%! % q9a patch, harmonic 0: on a 2-by-2 mesh of unequal rectangles the uniform-strain field
+%! % u_r = a r, u_t = w r (a rotation), u_z = b z + c of the boundary nodes is reproduced inside
+%! r = [1 1.3 1.8 2.1 2.5]; z = [0 0.4 0.7 1.2 1.5];
+%! [R, Z] = ndgrid(r, z); node = [R(:) Z(:)];
+%! at = @(i, j) i + 5 * (j - 1);
+%! elt = [];
+%! for j = [1 3]
+%!   for i = [1 3]
+%!     elt(end + 1, :) = [at(i, j) at(i + 2, j) at(i + 2, j + 2) at(i, j + 2) at(i + 1, j) ...
+%!                        at(i + 2, j + 1) at(i + 1, j + 2) at(i, j + 1) at(i + 1, j + 1)];
+%!   end
+%! end
+%! nn = 3 * rows(node); K = zeros(nn);
+%! for e = 1:rows(elt)
+%!   dof = reshape(3 * elt(e, :) - [2; 1; 0], [], 1);
+%!   K(dof, dof) += solid_unpack(planar_call('q9a', 1, node(elt(e, :), :), 'problem', 3, ...
+%!                                           'law', 0, 'elastic', [70 0.3]), 27);
+%! end
+%! exact = reshape([1.5e-3 * node(:, 1), 4e-4 * node(:, 1), -8e-4 * node(:, 2) + 1e-3].', [], 1);
+%! inner = node(:, 1) > 1 & node(:, 1) < 2.5 & node(:, 2) > 0 & node(:, 2) < 1.5;
+%! assert(sum(inner), 9);
+%! free = reshape(3 * find(inner) - [2; 1; 0], [], 1);
+%! bound = setdiff((1:nn)', free);
+%! u = K(free, free) \ (-K(free, bound) * exact(bound));
+%! assert(u, exact(free), 1e-12 * norm(exact));
+
 %!error <CHOIX CONTRAINTES OU DEFORMATIONS PLANES \?> planar_call ('q5p', 1, [0 0; 1 0; 1 1; 0 1; 0 0], 'law', 3)
 %!error <CHOIX CONTRAINTES OU DEFORMATIONS PLANES \?> planar_call ('q5p', 200, [0 0; 1 0; 1 1; 0 1; 0 0], 'law', 0, 'length', 3, 'input6', [], 'input7', zeros (10, 1))
 %!error <Error computing RHS : q5a not implemented> planar_call ('q5p', 100, zeros (5, 2), 'problem', 3)
