@@ -162,7 +162,7 @@
 %! exact = reshape([1.5e-3 * node(:, 1), 4e-4 * node(:, 1), -8e-4 * node(:, 2) + 1e-3].', [], 1);
 %! inner = node(:, 1) > 1 & node(:, 1) < 2.5 & node(:, 2) > 0 & node(:, 2) < 1.5;
 %! assert(sum(inner), 9);
-%! free = reshape(3 * find(inner) - [2; 1; 0], [], 1);
+%! free = reshape(3 * find(inner)' - [2; 1; 0], [], 1);
 %! bound = setdiff((1:nn)', free);
 %! u = K(free, free) \ (-K(free, bound) * exact(bound));
 %! assert(u, exact(free), 1e-12 * norm(exact));
