@@ -1,6 +1,7 @@
 // Time per stiffness and per mass call of each plane, axisymmetric and Fourier route: the kernel
 // alone (plain arrays) and the whole element-matrix call through the host layer. Each figure is
 // the median over batches of many calls.
+#include "bench/median_timing.h"
 #include "mexhost/harness.h"
 #include "velmat/elements/families.h"
 #include "velmat/elements/planar/planar_element.h"
@@ -36,19 +37,6 @@ std::vector<double> geometry(const vp::PlanarElement& e) {
     X[m + e.nodes] = 0.1 * p[m][0] + 0.9 * p[m][1] + 0.03 * std::cos(2.3 * m);
   }
   return X;
-}
-
-template <class F> double median_ns_per_call(F&& run, int calls_per_batch, int batches) {
-  std::vector<double> t;
-  for (int k = 0; k < 3 * calls_per_batch; ++k) run();
-  for (int b = 0; b < batches; ++b) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < calls_per_batch; ++k) run();
-    const auto stop = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / calls_per_batch);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
 }
 
 } // namespace
