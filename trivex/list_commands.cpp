@@ -95,9 +95,7 @@ void insertinkie(const Call& call) {
 
   const std::int64_t count = count_taken(e, ind.data);
   const std::int64_t needed = nw + count;
-  if (needed > std::int64_t{2147483647})
-    fail("insertinkie: the buffer would hold %lld entries; NW counts at most 2^31 - 1",
-         static_cast<long long>(needed));
+  mexkit::check_int32_size(needed, "insertinkie: the entries in use after this element (NW)");
   if (needed > rows) {
     if (!mexkit::host_installs_into_inputs)
       fail("Kie buffer overflow: Kie has %lld rows, %lld in use, and this element adds %lld; "
