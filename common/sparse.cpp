@@ -27,6 +27,12 @@ SparseView sparse_data(const mxArray* a, const char* what) {
   return view_of(const_cast<mxArray*>(a));
 }
 
+SparseView sparse_values(const mxArray* a, const char* what) {
+  if (!mxIsSparse(a) || !mxIsDouble(a))
+    fail("%s must be a sparse double matrix; it is %s", what, class_found(a).c_str());
+  return view_of(const_cast<mxArray*>(a));
+}
+
 SparseView sparse_pattern(const mxArray* a, const char* what) {
   if (!mxIsSparse(a)) fail("%s must be sparse", what);
   SparseView v = view_of(const_cast<mxArray*>(a));

@@ -24,6 +24,10 @@ struct SparseView {
 // `what` and the class found.
 SparseView sparse_data(const mxArray* a, const char* what);
 
+// sparse_data, also accepting a complex matrix, for commands that only read it and carry its
+// imaginary parts themselves (mxGetPi); never for a matrix written in place.
+SparseView sparse_values(const mxArray* a, const char* what);
+
 // The pattern of a sparse matrix of any class (ir and jc; pr is not to be read), for commands
 // that read only where entries are; a full array is rejected, naming `what`.
 SparseView sparse_pattern(const mxArray* a, const char* what);

@@ -124,9 +124,11 @@ struct ElementValues {
 
 // Without a recorder a contribution with no place in K refuses the call: a non-zero listed
 // value (after the sink has been told its map entry, place and value), or any pair of a sparse
-// element matrix.
-void refuse_missing(const MissingSink& missing, const ElementValues& element, std::int32_t i,
-                    std::int32_t j, std::int32_t r, std::int32_t c) {
+// element matrix. Kept out of line: the assembly loop stays as tight as when nothing is missing.
+__attribute__((noinline, cold)) void refuse_missing(const MissingSink& missing,
+                                                    const ElementValues& element, std::int32_t i,
+                                                    std::int32_t j, std::int32_t r,
+                                                    std::int32_t c) {
   if (!element.sparse()) {
     double v = 0;
     element.value(i, j, v);
