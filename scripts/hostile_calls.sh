@@ -47,12 +47,19 @@ done
 wait
 
 failed=0
+made=0
+refused=0
 for ((k = 0; k < BATCHES; ++k)); do
+  if read -r m r < "$WORK/$((SEED + k))/summary" 2> /dev/null; then
+    made=$((made + m))
+    refused=$((refused + r))
+  fi
   verdict="$(cat "$WORK/$((SEED + k))/verdict" 2> /dev/null || echo "batch $((SEED + k)): no verdict")"
   if [ "$verdict" != ok ]; then
     echo "$verdict"
     failed=1
   fi
 done
+echo "hostile calls: $made calls made, $refused of them refused"
 [ "$failed" -eq 0 ] && echo "hostile calls: every batch passed"
 exit "$failed"

@@ -11,6 +11,8 @@ function bases = hostile_bases(folder)
   table = [0 10; 1 20; 2 40];
   out = struct('cur', [0 0], 'data', [0.1; 0.2; 0.3], 'OutInd', int32([1 2]), 'def', zeros(2, 3));
   last = [1 2 3; 4 5 6];
+  square = [0 0; 1 0; 1 1; 0 1];
+  q8 = [square; 0.5 0; 1 0.5; 0.5 1; 0 0.5];
   tri = [0 0; 1 0.1; 0.2 1];
   dkt = int32([0 0 9 0 0 0 0 0]);
   plate = [7800 0.01 2.1e11 0.3 0.01];
@@ -33,8 +35,8 @@ function bases = hostile_bases(folder)
     'velmat', {'cvs'}, 1
     'velmat', {'hexa8', int32([0 0 0 0 1 0 0 0]), integ, props, X}, 1
     'velmat', {'hexa8', int32([0 0 0 0 0 0 0 0]), integ, props, X}, 2
-    'velmat', {'hexa8', int32([0 0 0 0 4 0 0 0]), integ, [props 2], X}, 1
-    'velmat', {'hexa8', int32([0 0 0 0 100 0 0 0 1 0 0 0 0 0 1]), integ, props, X, ones(96, 1), ones(24, 1)}, 1
+    'velmat', {'hexa8', int32([300 0 0 0 4 0 0 0]), integ, [props 2], X}, 1
+    'velmat', {'hexa8', int32([0 0 0 0 100 0 0 0 1 0 0 0 0 0 0 0 1 0 0 0]), integ, props, X, ones(96, 1), ones(24, 1)}, 1
     'velmat', {'hexa8', int32([48 0 0 0 200 0 0 0]), integ, props, X, [], (1:24)' / 100}, 1
     'velmat', {'tetra4', int32([0 0 0 0 1 0 0 0]), int32([0 0 12 0 0 0 0 2]), props, T}, 1
     'velmat', {'hexa20', int32([0 0 0 0 2 0 0 0]), int32([0 0 60 0 0 0 0 2]), props, [X; X(1:8, :) + 0.5; X(1:4, :) / 2]}, 1
@@ -45,6 +47,12 @@ function bases = hostile_bases(folder)
     'velmat', {'mitc4', int32([0 0 0 0 1 0 0 0]), int32([0 0 24 0 0 0 0 0 0 6]), shell, quad, 0, 0, shape, directors}, 1
     'velmat', {'mitc4', int32([0 0 0 0 100 0 0 0]), int32([0 0 20 0 0 0 0 0 0 5]), shell, quad, 0, repmat([0 0 -9.81 0.1 0.2], 1, 4), shape, directors}, 1
     'velmat', {'mitcinit'}, 1
+    'velmat', {'q4p', int32([0 0 0 0 1 0 0 0]), int32([0 0 8 0 0 0 1 2]), [1 1 1 0.3], square}, 1
+    'velmat', {'t3p', int32([0 0 0 0 0 0 0 0]), int32([0 0 6 0 0 0 1 1]), [1 1 1 0.3], square(1:3, :)}, 2
+    'velmat', {'q8p', int32([0 0 0 0 100 0 0 0 0 0 0 0 0 0 0 0]), int32([0 0 16 0 0 0 1 1]), [1 1 1 0.3], q8, zeros(36, 1), repmat([0; -1], 8, 1)}, 1
+    'velmat', {'q4p', int32([3 0 0 0 200 0 0 0]), int32([0 0 8 0 0 0 1 1]), [1 1 1 0.3], square, zeros(7, 1), (1:8)' / 10}, 1
+    'velmat', {'princstress', [1 2 0; 2 3 0; 0 0 1]}, 1
+    'velmat', {'xkx_trans', [0 1 0; -1 0 0; 0 0 1], reshape(1:36, 6, 6)}, 1
     'velmat', {'asmsparse', K, int32([2 1 0 0 1]), [1 2 3], int32([1 2; 2 3])}, 0
     'velmat', {'asmsparse', K, int32([2 0 0 0 1]), [1 2; 3 4], int32([1 3; 2 4])}, 0
     'velmat', {'asmsparse', K, int32([2 0 1 0 1]), sparse([1 2; 3 4])}, 0
@@ -61,6 +69,23 @@ function bases = hostile_bases(folder)
     'trivex', {'subscvs'}, 1
     'trivex', {'epsl', 1e-6}, 0
     'trivex', {'diag'}, 1
+    'trivex', {'profile', sparse([1 1 0; 1 1 1; 0 1 1])}, 1
+    'trivex', {'spind', sparse([1 2 0; 3 4 0; 0 0 5]), [2 1]}, 1
+    'trivex', {'spind', sparse([1 2 0; 3 4 0; 0 0 5]), [3 1 2]}, 1
+    'trivex', {'xkx', [0 1 0; -1 0 0; 0 0 1], reshape(1:36, 6, 6), [1 2; 0 1; 0 0], 0}, 1
+    'trivex', {'mind', [1; 2; 3], [1; 2; 4], 2}, 1
+    'trivex', {'mind', [1; 2; 3], [1; 2; 4], 2, [1 2 1; 3 3 0]}, 1
+    'trivex', {'mindsym', [1; 4; 3], [1; 2; 5], 2}, 1
+    'trivex', {'mind', [1 1; 4 2; 0 0], int32(2), 2}, 1
+    'trivex', {'sp2st', sparse([1 0; 2 3])}, 1
+    'trivex', {'insertinkie', [4 -1; -1 4], int32([0 1]), zeros(10, 2), int32(0), 3}, 0
+    'trivex', {'insertinkie', sparse([4 -1; -1 4]), int32([2 -1]), zeros(10, 2), int32(3), 3}, 0
+    'trivex', {'basis', [2 0 0]', [1 1 0]'}, 1
+    'trivex', {'basis', [0 0 0; 1 0 0; 1 1 0; 0 1 0]'}, 3
+    'trivex', {'basiselt', [0 1 1 0; 0 0 1 1; 0 0 0 0], int32([1; 2; 3; 4])}, 1
+    'trivex', {'setinput', zeros(3), [1 2; 3 4], int32([1; 3]), int32([2 3]), '+'}, 0
+    'trivex', {'setinput', {1, 2}, 5, 2}, 0
+    'trivex', {'addcol', speye(2), 1}, 1
     'stepra', {}, 1
     'stepra', {'cvs'}, 1
     'stepra', {'lininterp', table, [0.5 1.5 3], [0 0 0]}, 1

@@ -9,6 +9,7 @@ function hostile_batch(seed, calls, folder)
   bases = hostile_bases(folder);
   log = fopen(fullfile(folder, sprintf('calls-%d.log', seed)), 'w');
   failures = 0;
+  refusals = 0;
   for k = 1:calls
     b = bases{randi(numel(bases))};
     [args, nout] = damage(b.args, b.nout);
@@ -20,6 +21,7 @@ function hostile_batch(seed, calls, folder)
     if !refused
       continue;
     end
+    refusals += 1;
     for t = 1:numel(args)
       if !isequaln(args{t}, before{t}) || !strcmp(class(args{t}), class(before{t}))
         fprintf(stderr, ['refused call changed its argument %d:\n  %s\n  message: %s\n', ...
@@ -31,6 +33,9 @@ function hostile_batch(seed, calls, folder)
     end
   end
   fclose(log);
+  summary = fopen(fullfile(folder, 'summary'), 'w');
+  fprintf(summary, '%d %d\n', calls, refusals);
+  fclose(summary);
   if failures > 0
     exit(2);
   end

@@ -123,13 +123,16 @@ std::int64_t check(const void* element, const ElementArrays& a, const Blocks& bl
       require_entries(a, "integ", blocks.b + 7, 1, a.integ.size, "mass (harmonic)");
     return e.packed_size();
   case load_vector: {
-    require_entries(a, "input 7", 0, 2 * e.nodes, a.input7.size, "load (nodal volume forces)");
     const std::int32_t* flags = nullptr;
     if (f->flagged_pressures) {
       require_entries(a, "point", 8, 2 * e.edges, a.point.size, "load (edge flags)");
       flags = a.point.data + 8 + e.edges;
     }
-    require_entries(a, "input 6", 0, planar::load_data_extent(e, *f, flags), a.input6.size,
+    const std::int64_t extent = planar::load_data_extent(e, *f, flags);
+    if (extent > 0) require_input(a, 6, "load (edge tractions, pressures and temperatures)");
+    require_input(a, 7, "load (nodal volume forces)");
+    require_entries(a, "input 7", 0, 2 * e.nodes, a.input7.size, "load (nodal volume forces)");
+    require_entries(a, "input 6", 0, extent, a.input6.size,
                     "load (edge tractions, pressures and temperatures)");
     if (f->temperature_offset >= 0) {
       require_law(e, *f, a, blocks, "load (law selector and elasticity data)");
@@ -139,10 +142,13 @@ std::int64_t check(const void* element, const ElementArrays& a, const Blocks& bl
   }
   case nodal_stresses:
     require_law(e, *f, a, blocks, "stresses (law selector and elasticity data)");
+    require_input(a, 7, "stresses (displacements)");
     require_entries(a, "input 7", 0, e.dofs(), a.input7.size, "stresses (displacements)");
-    if (f->stress_thermal)
+    if (f->stress_thermal) {
+      require_input(a, 6, "stresses (thermal expansion and nodal temperatures)");
       require_entries(a, "input 6", 0, 3 + e.nodes, a.input6.size,
                       "stresses (thermal expansion and nodal temperatures)");
+    }
     return planar::strain_count(f->scheme);
   default:
     return 0;
