@@ -367,7 +367,7 @@ void run_pass(GroupArrays& g, const GroupPlan& plan, const Pass& pass, double* K
       store_energy(g, e, K, work);
     else
       asm_element(g.K.ir, g.K.jc, g.K.pr, g.n, g.packed, g.lower, g.dof_table.column(e), g.map.data,
-                  nullptr, nullptr, K);
+                  nullptr, nullptr, K, g.missing);
     std::fill(K, K + values, 0.0);
   }
 }
