@@ -365,6 +365,13 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
          g.u = mexhost::make_double(30, 2);
        },
        "element DOF table entry*"},
+      {"loads into a complex DOF value matrix",
+       [](Group& g) {
+         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 8}));
+         g.u = mexhost::make_complex(36, 2, std::vector<double>(72, 1.0),
+                                     std::vector<double>(72, 0.5));
+       },
+       "Right-hand sides are added into column 2 of a real DOF value matrix; this one is complex"},
       {"energies without VectMap",
        [](Group& g) {
          set_field(g, "VectMap", mexhost::make_int32(0, 0));
