@@ -4,15 +4,22 @@
 #include "velmat/gateway/assembly_commands.h"
 #include "velmat/gateway/graph_commands.h"
 #include "velmat/gateway/integration_commands.h"
+#include "velmat/gateway/shell_commands.h"
 
 namespace velmat {
 
 constexpr mexkit::Command command_table[] = {
-    {"asmsparse", asmsparse},   {"initmissing", initmissing},
-    {"getmissing", getmissing}, {"fillvalue", fillvalue},
-    {"asm_full", asm_full},     {"insertval", insertval},
-    {"meshGraph", mesh_graph},  {"dofGraph", dof_graph},
-    {"buildndn", buildndn},     {"matrixintegrat", matrix_integration},
+    {"asmsparse", asmsparse},
+    {"initmissing", initmissing},
+    {"getmissing", getmissing},
+    {"fillvalue", fillvalue},
+    {"asm_full", asm_full},
+    {"insertval", insertval},
+    {"meshGraph", mesh_graph},
+    {"dofGraph", dof_graph},
+    {"mitcinit", mitcinit},
+    {"buildndn", buildndn},
+    {"matrixintegrat", matrix_integration},
     {"condense", condense},
 };
 static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
