@@ -223,7 +223,7 @@ bool map_needs_element_checks(const GroupArrays& g, std::int64_t values) {
   return false;
 }
 
-void check_assembly(const GroupArrays& g, GroupPlan& plan) {
+void check_assembly(const GroupArrays& g, const GroupPlan& plan) {
   if (g.n < 0) fail("the assembly descriptor's element size is %d", g.n);
   if (g.dof_table.rows < g.n)
     fail("the element DOF table has %lld rows; the assembly descriptor hands %d to the assembly",
@@ -234,8 +234,7 @@ void check_assembly(const GroupArrays& g, GroupPlan& plan) {
   }
   check_dof_rows(g, g.n, g.K.cols, "the global matrix's column count");
   const std::int64_t values = plan.order * plan.order;
-  plan.check_map_per_element = map_needs_element_checks(g, values);
-  if (plan.check_map_per_element)
+  if (map_needs_element_checks(g, values))
     for (std::int64_t e = g.first_element; e <= last_element(g); ++e)
       check_position_map(g.map.data, g.map.size(), g.n, g.lower, g.dof_table.column(e), values);
 }
