@@ -56,6 +56,12 @@ View<double> double_data(const mxArray* a, const char* what) {
   return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
 }
 
+View<double> double_values(const mxArray* a, const char* what) {
+  if (!mxIsDouble(a) || mxIsSparse(a))
+    fail("%s must be a full double array; it is %s", what, class_found(a).c_str());
+  return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
+}
+
 View<std::int32_t> int32_data(const mxArray* a, const char* what) {
   if (!mxIsInt32(a) || mxIsComplex(a))
     fail("%s must be int32; it is %s", what, class_found(a).c_str());

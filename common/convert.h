@@ -44,6 +44,9 @@ std::string class_found(const mxArray* a);
 // A real full double array; any other class, a sparse or a complex array is refused, naming
 // `what` and the class found.
 View<double> double_data(const mxArray* a, const char* what);
+// double_data, also accepting a complex array (the view holds the real parts; the caller reads
+// the imaginary parts with mxGetPi), for inputs that are only read and may be complex.
+View<double> double_values(const mxArray* a, const char* what);
 // A real int32 array; any other class is refused, naming `what` and the class found.
 View<std::int32_t> int32_data(const mxArray* a, const char* what);
 // int32_data, for arrays that are only read.

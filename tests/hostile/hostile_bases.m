@@ -20,6 +20,9 @@ function bases = hostile_bases(folder)
   shell = [7800 1 2.1e11 0.3 0.01 0.01 0.012 0.01];
   shape = velmat('mitcinit');
   directors = repmat([0; 0; 1], 4, 1);
+  [EC, plane_props] = eltconst_plane();
+  plane_node = [(1:4)' zeros(4, 3) [-2 -2; 2 -2; 2 2; -2 2] zeros(4, 1)];
+  A6 = magic(6) + magic(6)' + 40 * eye(6);
   mesh = fullfile(folder, 'mesh');
   m = nopo_mesh('coords', [0 0; 1 0; 1 1; 0 1]);
   m.elements = {nopo_element(4, [1 2 3 4]), nopo_element(3, [1 2 3])};
@@ -52,6 +55,9 @@ function bases = hostile_bases(folder)
     'velmat', {'q8p', int32([0 0 0 0 100 0 0 0 0 0 0 0 0 0 0 0]), int32([0 0 16 0 0 0 1 1]), [1 1 1 0.3], q8, zeros(36, 1), repmat([0; -1], 8, 1)}, 1
     'velmat', {'q4p', int32([3 0 0 0 200 0 0 0]), int32([0 0 8 0 0 0 1 1]), [1 1 1 0.3], square, zeros(7, 1), (1:8)' / 10}, 1
     'velmat', {'princstress', [1 2 0; 2 3 0; 0 0 1]}, 1
+    'velmat', {'buildndn', int32(2), EC, [-2 -2; 2 -2; 2 2; -2 2]}, 0
+    'velmat', {'matrixintegration', 1, int32((1:4)'), plane_node, int32([0 0 0 2 0 0 0]'), int32([0 0 8]'), plane_props, [], int32([]), [], EC}, 2
+    'velmat', {'condense', 4, A6, hilb(6) + eye(6)}, 2
     'velmat', {'xkx_trans', [0 1 0; -1 0 0; 0 0 1], reshape(1:36, 6, 6)}, 1
     'velmat', {'asmsparse', K, int32([2 1 0 0 1]), [1 2 3], int32([1 2; 2 3])}, 0
     'velmat', {'asmsparse', K, int32([2 0 0 0 1]), [1 2; 3 4], int32([1 3; 2 4])}, 0

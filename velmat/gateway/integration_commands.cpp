@@ -90,7 +90,7 @@ void read_assembly_inputs(const Call& call, GroupArrays& g) {
   g.dof_table = read_int32_matrix(call.prhs[1], "matrixintegrat: input 2 (the element DOF table)");
   g.element_count = g.dof_table.cols;
   const mxArray* u = call.prhs[11];
-  g.u = read_matrix(u, "matrixintegrat: input 12 (the DOF value matrix)");
+  g.u = read_matrix_complex_allowed(u, "matrixintegrat: input 12 (the DOF value matrix)");
   if (mxIsComplex(u)) g.u_imag = mxGetPi(u);
   const mxArray* target = call.prhs[12];
   if (g.energy) {

@@ -21,10 +21,13 @@ Matrix field_matrix(const mxArray* s, const char* name, bool required) {
     if (required) mexkit::fail("EltConst.%s is required and absent", name);
     return {};
   }
-  if (!mxIsDouble(f) || mxIsSparse(f))
-    mexkit::fail("EltConst.%s must be a full double array; it is %s%s", name,
-                 mxIsSparse(f) ? "sparse " : "", mxGetClassName(f));
-  Matrix m{mxGetPr(f), static_cast<std::int64_t>(mxGetM(f)), static_cast<std::int64_t>(mxGetN(f))};
+  const std::string what = std::string("EltConst.") + name;
+  return read_matrix(f, what.c_str());
+}
+
+// A view of a double array checked by `read` (real only, or complex allowed).
+Matrix matrix_view(const mxArray* a, const mexkit::View<double>& values) {
+  Matrix m{values.data, static_cast<std::int64_t>(mxGetM(a)), static_cast<std::int64_t>(mxGetN(a))};
   // An empty double array may have no data; it is present all the same.
   static double none = 0;
   if (!m.data) m.data = &none;
@@ -32,10 +35,8 @@ Matrix field_matrix(const mxArray* s, const char* name, bool required) {
 }
 
 IntMatrix int32_view(const mxArray* f, const char* what) {
-  if (!mxIsInt32(f) || mxIsSparse(f))
-    mexkit::fail("%s must be int32; it is %s", what, mxGetClassName(f));
-  return {static_cast<std::int32_t*>(mxGetData(f)), static_cast<std::int64_t>(mxGetM(f)),
-          static_cast<std::int64_t>(mxGetN(f)), true};
+  const mexkit::View<std::int32_t> v = mexkit::int32_data(f, what);
+  return {v.data, static_cast<std::int64_t>(mxGetM(f)), static_cast<std::int64_t>(mxGetN(f)), true};
 }
 
 IntMatrix field_int32(const mxArray* s, const char* name) {
@@ -85,13 +86,11 @@ void read_material(const mxArray* s, EltConst& e) {
 } // namespace
 
 Matrix read_matrix(const mxArray* a, const char* what) {
-  if (!mxIsDouble(a) || mxIsSparse(a))
-    mexkit::fail("%s must be a full double array; it is %s%s", what, mxIsSparse(a) ? "sparse " : "",
-                 mxGetClassName(a));
-  Matrix m{mxGetPr(a), static_cast<std::int64_t>(mxGetM(a)), static_cast<std::int64_t>(mxGetN(a))};
-  static double none = 0;
-  if (!m.data) m.data = &none;
-  return m;
+  return matrix_view(a, mexkit::double_data(a, what));
+}
+
+Matrix read_matrix_complex_allowed(const mxArray* a, const char* what) {
+  return matrix_view(a, mexkit::double_values(a, what));
 }
 
 IntMatrix read_int32_matrix(const mxArray* a, const char* what) {

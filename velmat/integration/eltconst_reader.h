@@ -18,8 +18,10 @@ enum class EltConstUse { shape_derivatives, matrix_integration };
 // refused. Ns and Nt are read when present; the caller checks that its mode has them.
 EltConst read_eltconst(const mxArray* a, EltConstUse use);
 
-// A full double matrix input (real part), or a clear error naming `what`.
+// A real full double matrix input, or a clear error naming `what` and the class found.
 Matrix read_matrix(const mxArray* a, const char* what);
+// read_matrix, also accepting a complex array (its real parts; mxGetPi has the others).
+Matrix read_matrix_complex_allowed(const mxArray* a, const char* what);
 // A full int32 matrix input, or a clear error naming `what`.
 IntMatrix read_int32_matrix(const mxArray* a, const char* what);
 

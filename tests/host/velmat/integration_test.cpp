@@ -466,7 +466,7 @@ TEST(Buildndn, ChecksComeInOrderAndLeaveTheStructureUntouched) {
        "buildndn: EltConst.Ns is 8-by-7; it must have the size of Nr, 8-by-8"},
       {"NDN of another class",
        [](Fields& f, ArrayPtr&, ArrayPtr&) { f["NDN"] = mexhost::make_int32(8, 32); },
-       "EltConst.NDN must be a full double array; it is int32"},
+       "EltConst.NDN must be a real full double array; it is int32"},
       {"coordinates of another element",
        [](Fields&, ArrayPtr&, ArrayPtr& x) { x = mexhost::make_double(9, 3); },
        "buildndn: the node coordinates have 9 rows; the shape tables have 8 nodes"},
