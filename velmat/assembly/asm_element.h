@@ -34,6 +34,11 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
                  const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
                  const MissingSink& missing);
 
+// True when K stores a position for every pair asm_element would assemble with this dof list:
+// no contribution of such an element can then miss the pattern.
+bool every_position_stored(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+                           const std::int32_t* dof);
+
 // Fails unless every one of the n dof values is -1 or both a row and a column of a `rows` by
 // `columns` matrix.
 void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t rows,
