@@ -168,7 +168,7 @@ function out = six_dof_form(K, X, V3, V1, V2, elastic, mode)
   out(keep, keep) = K;
   x = X(:, 1);
   y = X(:, 2);
-  area = polyarea(x, y) * sign(sum(x .* y([2 3 4 1]) - x([2 3 4 1]) .* y));
+  area = polyarea(x, y);
   % the rotation of the straight edge i -> j under in-plane nodal displacements
   edge_rotation = @(i, j, u) ((x(j) - x(i)) * (u(6 * j - 4) - u(6 * i - 4)) ...
                    - (y(j) - y(i)) * (u(6 * j - 5) - u(6 * i - 5))) ...

@@ -49,14 +49,16 @@
 %! end
 
 %!test
-%! % mitc4 stiffness and load: flat, warped with tilted directors (not all of unit length), and
-%! % the warped one turned in space; each output mode, both formulations, each axis selector
+%! % mitc4 stiffness and load: flat (numbered both ways), warped with tilted directors (not all
+%! % of unit length), and the warped one turned in space; each output mode, both formulations,
+%! % each axis selector
 %! table = velmat('mitcinit');
 %! flat = [0 0 0; 2 0.1 0; 2.2 1.5 0; -0.1 1.2 0];
 %! warped = [0 0 0.1; 2 0.1 -0.2; 2.2 1.5 0.25; -0.1 1.2 -0.05];
 %! tilt = [0.1 0.05 1; -0.12 0.1 1; 0.03 -0.1 0.98; 0.08 0.02 1.02];
 %! R = [0.8 0.6 0; -0.6 0.8 0; 0 0 1] * [1 0 0; 0 0.6 0.8; 0 -0.8 0.6];
-%! shells = {flat, repmat([0 0 1], 4, 1); warped, tilt; warped * R, tilt * R};
+%! shells = {flat, repmat([0 0 1], 4, 1); flat([1 4 3 2], :), repmat([0 0 1], 4, 1); ...
+%!           warped, tilt; warped * R, tilt * R};
 %! el = [1000 0.3 0.1 0.12 0.11 0.09];
 %! q = reshape(1:20, 4, 5) / 7 - 1;  % node by component
 %! for c = 1:rows(shells)
