@@ -78,3 +78,15 @@
 %!     assert(F, Fr, 1e-12 * max(abs(Fr)));
 %!   end
 %! end
+
+%!test
+%! % the 96 values of mitcinit from N_k = (1 + r_k r)(1 + s_k s)/4 at the Gauss and tying points
+%! g = 1 / sqrt(3);
+%! at = [-g -g; g -g; g g; -g g; 0 -1; 0 1; -1 0; 1 0];
+%! rk = [-1 1 1 -1];
+%! sk = [-1 -1 1 1];
+%! N = (1 + at(:, 1) * rk) .* (1 + at(:, 2) * sk) / 4;  % point by node
+%! Nr = rk .* (1 + at(:, 2) * sk) / 4;
+%! Ns = sk .* (1 + at(:, 1) * rk) / 4;
+%! d = permute(cat(3, Nr, Ns), [3 2 1]);  % (r or s, node, point)
+%! assert(velmat('mitcinit'), [reshape(N.', [], 1); d(:)], 1e-16);
