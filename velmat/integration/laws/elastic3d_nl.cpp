@@ -1,0 +1,47 @@
+// "Elastic3DNL" per element: displacement gradient, linear stress, then the point tangent.
+#include "velmat/integration/laws/elastic3d_nl.h"
+
+#include "velmat/integration/laws/mecha3d_tangent.h"
+
+#include <algorithm>
+
+namespace velmat {
+namespace laws {
+
+void elastic3d_nl_matrix(const double* block, const std::int32_t* topology, double D[36]) {
+  for (int k = 0; k < 36; ++k) D[k] = topology[k] ? block[topology[k] - 1] : 0;
+}
+
+std::int32_t elastic3d_nl_extent(const std::int32_t* topology) {
+  return *std::max_element(topology, topology + 36);
+}
+
+void elastic3d_nl_element(const LawElement& e, const double D[36], const double* initial,
+                          double* K) {
+  const std::int64_t column = e.nodes;
+  for (int ip = 0; ip < e.points; ++ip) {
+    // H(c, d) = sum_j u(3j + c) dN_j/dx_d.
+    double H[9] = {0};
+    for (int d = 0; d < 3; ++d) {
+      const double* dN = e.ndn + ((1 + d) * static_cast<std::int64_t>(e.points) + ip) * column;
+      for (int j = 0; j < e.nodes; ++j)
+        for (int c = 0; c < 3; ++c) H[c + 3 * d] += e.value(3 * j + c) * dN[j];
+    }
+    double F[9];
+    for (int k = 0; k < 9; ++k) F[k] = H[k] + (k % 4 == 0 ? 1 : 0);
+    // S(c, d) = sum over the nine positions (f, g) of D(V(c,d), V(f,g)) H(f, g): the two
+    // positions of a shear pair add up to the engineering shear strain.
+    double S[9];
+    for (int d = 0; d < 3; ++d)
+      for (int c = 0; c < 3; ++c) {
+        double v = initial ? initial[6 * ip + voigt[c][d]] : 0;
+        for (int g = 0; g < 3; ++g)
+          for (int f = 0; f < 3; ++f) v += D[voigt[c][d] + 6 * voigt[f][g]] * H[f + 3 * g];
+        S[c + 3 * d] = v;
+      }
+    mecha3d_tangent(K, F, D, S, e.weights, e.jdet, e.ndn, e.nodes, 3 * e.nodes, e.points, ip);
+  }
+}
+
+} // namespace laws
+} // namespace velmat

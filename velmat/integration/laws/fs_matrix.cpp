@@ -1,0 +1,89 @@
+// "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling.
+#include "velmat/integration/laws/fs_matrix.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velmat {
+namespace laws {
+namespace {
+
+void clear_matrix(double* K, int nodes) {
+  const std::int64_t n = 4 * static_cast<std::int64_t>(nodes);
+  std::fill(K, K + n * n, 0.0);
+}
+
+// R(c, d) of the cross-product matrix of a (R v = a x v).
+double cross_matrix(const double a[3], int c, int d) {
+  const double R[3][3] = {{0, -a[2], a[1]}, {a[2], 0, -a[0]}, {-a[1], a[0], 0}};
+  return R[c][d];
+}
+
+} // namespace
+
+std::size_t fs_work_size(int nodes) {
+  return static_cast<std::size_t>(6) * nodes;
+}
+
+void fs_follower_pressure(const LawElement& e, double* work, double* K) {
+  const int nodes = e.nodes, points = e.points;
+  const std::int64_t ld = 4 * static_cast<std::int64_t>(nodes);
+  clear_matrix(K, nodes);
+  double* g = work;
+  double* x = work + 3 * nodes; // deformed coordinates, node-major
+  std::fill(g, g + 3 * nodes, 0.0);
+  for (int n = 0; n < nodes; ++n)
+    for (int c = 0; c < 3; ++c) x[3 * n + c] = e.coords[n + c * nodes] + e.value(4 * n + c);
+  for (int ip = 0; ip < points; ++ip) {
+    auto table = [points, ip](const double* T, int n) { return T[ip + n * points]; };
+    double P = 0, ar[3] = {0, 0, 0}, as[3] = {0, 0, 0};
+    for (int n = 0; n < nodes; ++n) {
+      P += table(e.N, n) * e.value(4 * n + 3);
+      for (int c = 0; c < 3; ++c) {
+        ar[c] += table(e.Nr, n) * x[3 * n + c];
+        as[c] += table(e.Ns, n) * x[3 * n + c];
+      }
+    }
+    const double nu[3] = {ar[1] * as[2] - ar[2] * as[1], ar[2] * as[0] - ar[0] * as[2],
+                          ar[0] * as[1] - ar[1] * as[0]};
+    const double w = e.weights[ip];
+    for (int n = 0; n < nodes; ++n) {
+      const double scale = P * table(e.N, n) * w;
+      for (int c = 0; c < 3; ++c) g[3 * n + c] += scale * nu[c];
+      for (int d = 0; d < 3; ++d)
+        for (int c = 0; c < 3; ++c) {
+          const double rr = cross_matrix(ar, c, d), rs = cross_matrix(as, c, d);
+          if (rr == 0 && rs == 0) continue;
+          for (int m = 0; m < nodes; ++m)
+            K[c * nodes + n + (d * nodes + m) * ld] +=
+                scale * (rr * table(e.Ns, m) - rs * table(e.Nr, m));
+        }
+    }
+  }
+  for (int n = 0; n < nodes; ++n)
+    for (int c = 0; c < 3; ++c) e.add_force(4 * n + c, g[3 * n + c]);
+}
+
+void fs_coupling(int kind, const LawElement& e, double* K) {
+  const int nodes = e.nodes, points = e.points;
+  const std::int64_t ld = 4 * static_cast<std::int64_t>(nodes);
+  clear_matrix(K, nodes);
+  if (kind != 1 && kind != 2) return;
+  for (int ip = 0; ip < points; ++ip)
+    for (int c = 0; c < 3; ++c) {
+      const double coef =
+          e.bas[6 + c + 9 * static_cast<std::int64_t>(ip)] * e.jdet[ip] * e.weights[ip];
+      if (coef == 0) continue;
+      for (int j = 0; j < nodes; ++j)
+        for (int i = 0; i < nodes; ++i) {
+          const double v = coef * e.N[ip + j * points] * e.N[ip + i * points];
+          if (kind == 1)
+            K[c * nodes + i + (3 * nodes + j) * ld] -= v;
+          else
+            K[3 * nodes + j + (c * nodes + i) * ld] += v;
+        }
+    }
+}
+
+} // namespace laws
+} // namespace velmat
