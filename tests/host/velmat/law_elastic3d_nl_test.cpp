@@ -44,7 +44,7 @@ std::vector<double> element_tangent(const PointTables& t, const std::vector<doub
   const int dofs = 3 * t.nodes;
   ElementData data = identity_dofs(dofs, u);
   std::vector<double> K(static_cast<std::size_t>(dofs) * dofs, 0.0);
-  velmat::laws::elastic3d_nl_element(data.view(t, false), D.data(), initial, K.data());
+  velmat::laws::elastic3d_nl_element(data.view(t, false), D.data(), initial, K.data(), dofs);
   EXPECT_EQ(max_abs(data.forces), 0.0); // the law forms no right-hand side
   return K;
 }

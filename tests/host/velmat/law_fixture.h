@@ -4,7 +4,7 @@
 #pragma once
 
 #include "velmat/elements/solid/solid_element.h"
-#include "velmat/integration/laws/law_element.h"
+#include "velmat/integration/laws/law_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +55,8 @@ inline PointTables point_tables(const velmat::solid::SolidElement& e,
 struct ElementData {
   std::vector<std::int32_t> dofs;
   std::vector<double> u, forces;
-  velmat::laws::LawElement view(const PointTables& t, bool interleaved) {
-    velmat::laws::LawElement e{};
+  velmat::laws::LawInput view(const PointTables& t, bool interleaved) {
+    velmat::laws::LawInput e{};
     e.nodes = t.nodes, e.points = t.points;
     e.ndn = interleaved ? t.interleaved.data() : t.block.data();
     e.weights = t.weights.data(), e.jdet = t.jdet.data();

@@ -44,8 +44,8 @@ struct Surface {
       for (int c = 0; c < 3; ++c) bas[9 * ip + 6 + c] = g[c] / jdet[ip];
     }
   }
-  velmat::laws::LawElement view(ElementData& d) const {
-    velmat::laws::LawElement e{};
+  velmat::laws::LawInput view(ElementData& d) const {
+    velmat::laws::LawInput e{};
     e.nodes = 4, e.points = 4;
     e.weights = weights.data(), e.jdet = jdet.data();
     e.N = N.data(), e.Nr = Nr.data(), e.Ns = Ns.data(), e.bas = bas.data();
@@ -65,7 +65,7 @@ std::vector<double> run_coupling(int kind) {
   const Surface s(flat);
   ElementData d = identity_dofs(16, std::vector<double>(16, 0.0));
   std::vector<double> K(16 * 16, 7.0); // earlier contents are cleared
-  velmat::laws::fs_coupling(kind, s.view(d), K.data());
+  velmat::laws::fs_coupling(kind, s.view(d), K.data(), 16);
   return K;
 }
 
@@ -101,7 +101,7 @@ FollowerRun run_follower(const Surface& s, const std::vector<double>& u) {
   ElementData d = identity_dofs(16, u);
   FollowerRun r{std::vector<double>(16 * 16, 3.0), {}};
   std::vector<double> work(velmat::laws::fs_work_size(4));
-  velmat::laws::fs_follower_pressure(s.view(d), work.data(), r.K.data());
+  velmat::laws::fs_follower_pressure(s.view(d), work.data(), r.K.data(), 16);
   r.forces = d.forces;
   return r;
 }

@@ -41,7 +41,7 @@ Result run(const PointTables& t, const HyperelasticConstants& m, const std::vect
   ElementData data = identity_dofs(dofs, u);
   Result r{std::vector<double>(static_cast<std::size_t>(dofs) * dofs, 0.0), {}};
   std::vector<double> work(velmat::laws::hyperelastic_work_size(t.nodes));
-  velmat::laws::hyperelastic_element(data.view(t, true), m, work.data(), r.K.data());
+  velmat::laws::hyperelastic_element(data.view(t, true), m, work.data(), r.K.data(), dofs);
   r.forces = data.forces;
   return r;
 }
@@ -166,7 +166,7 @@ TEST(HyperelasticLaw, DofsOutsideTheSystemReadZeroAndReceiveNothing) {
     data.u[29 - k] += row < 0 ? 100 : 0; // a value that an outside DOF must not read
   }
   std::vector<double> K(24 * 24, 0.0), work(velmat::laws::hyperelastic_work_size(8));
-  velmat::laws::hyperelastic_element(data.view(t, true), m, work.data(), K.data());
+  velmat::laws::hyperelastic_element(data.view(t, true), m, work.data(), K.data(), 24);
   EXPECT_LT(relative_difference(K, reference.K), 1e-14);
   for (int k = 0; k < 24; ++k) {
     const int row = 29 - k;

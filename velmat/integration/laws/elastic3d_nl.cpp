@@ -16,8 +16,8 @@ std::int32_t elastic3d_nl_extent(const std::int32_t* topology) {
   return *std::max_element(topology, topology + 36);
 }
 
-void elastic3d_nl_element(const LawElement& e, const double D[36], const double* initial,
-                          double* K) {
+void elastic3d_nl_element(const LawInput& e, const double D[36], const double* initial, double* K,
+                          int ld) {
   const std::int64_t column = e.nodes;
   for (int ip = 0; ip < e.points; ++ip) {
     // H(c, d) = sum_j u(3j + c) dN_j/dx_d.
@@ -39,7 +39,7 @@ void elastic3d_nl_element(const LawElement& e, const double D[36], const double*
           for (int f = 0; f < 3; ++f) v += D[voigt[c][d] + 6 * voigt[f][g]] * H[f + 3 * g];
         S[c + 3 * d] = v;
       }
-    mecha3d_tangent(K, F, D, S, e.weights, e.jdet, e.ndn, e.nodes, 3 * e.nodes, e.points, ip);
+    mecha3d_tangent(K, F, D, S, e.weights, e.jdet, e.ndn, e.nodes, ld, e.points, ip);
   }
 }
 

@@ -2,7 +2,7 @@
 // the element's constants through a 6 x 6 table of indices.
 #pragma once
 
-#include "velmat/integration/laws/law_element.h"
+#include "velmat/integration/laws/law_input.h"
 
 #include <cstdint>
 
@@ -17,11 +17,11 @@ void elastic3d_nl_matrix(const double* block, const std::int32_t* topology, doub
 std::int32_t elastic3d_nl_extent(const std::int32_t* topology);
 
 // Tangent of one element (block-layout NDN, 3 DOFs per node) added into K, field-major with
-// leading dimension 3 Nnode. The stress of each point is D times the small strain of the
+// leading dimension ld >= 3 Nnode. The stress of each point is D times the small strain of the
 // displacement gradient, plus the initial stress (6 Voigt values per point) when `initial` is
 // not null. No right-hand side is formed.
-void elastic3d_nl_element(const LawElement& e, const double D[36], const double* initial,
-                          double* K);
+void elastic3d_nl_element(const LawInput& e, const double D[36], const double* initial, double* K,
+                          int ld);
 
 } // namespace laws
 } // namespace velmat

@@ -8,9 +8,9 @@ namespace velmat {
 namespace laws {
 namespace {
 
-void clear_matrix(double* K, int nodes) {
+void clear_block(double* K, int nodes, std::int64_t ld) {
   const std::int64_t n = 4 * static_cast<std::int64_t>(nodes);
-  std::fill(K, K + n * n, 0.0);
+  for (std::int64_t col = 0; col < n; ++col) std::fill(K + col * ld, K + col * ld + n, 0.0);
 }
 
 // R(c, d) of the cross-product matrix of a (R v = a x v).
@@ -25,10 +25,9 @@ std::size_t fs_work_size(int nodes) {
   return static_cast<std::size_t>(6) * nodes;
 }
 
-void fs_follower_pressure(const LawElement& e, double* work, double* K) {
+void fs_follower_pressure(const LawInput& e, double* work, double* K, int ld) {
   const int nodes = e.nodes, points = e.points;
-  const std::int64_t ld = 4 * static_cast<std::int64_t>(nodes);
-  clear_matrix(K, nodes);
+  clear_block(K, nodes, ld);
   double* g = work;
   double* x = work + 3 * nodes; // deformed coordinates, node-major
   std::fill(g, g + 3 * nodes, 0.0);
@@ -55,7 +54,7 @@ void fs_follower_pressure(const LawElement& e, double* work, double* K) {
           const double rr = cross_matrix(ar, c, d), rs = cross_matrix(as, c, d);
           if (rr == 0 && rs == 0) continue;
           for (int m = 0; m < nodes; ++m)
-            K[c * nodes + n + (d * nodes + m) * ld] +=
+            K[c * nodes + n + (d * nodes + m) * static_cast<std::int64_t>(ld)] +=
                 scale * (rr * table(e.Ns, m) - rs * table(e.Nr, m));
         }
     }
@@ -64,10 +63,9 @@ void fs_follower_pressure(const LawElement& e, double* work, double* K) {
     for (int c = 0; c < 3; ++c) e.add_force(4 * n + c, g[3 * n + c]);
 }
 
-void fs_coupling(int kind, const LawElement& e, double* K) {
+void fs_coupling(int kind, const LawInput& e, double* K, int ld) {
   const int nodes = e.nodes, points = e.points;
-  const std::int64_t ld = 4 * static_cast<std::int64_t>(nodes);
-  clear_matrix(K, nodes);
+  clear_block(K, nodes, ld);
   if (kind != 1 && kind != 2) return;
   for (int ip = 0; ip < points; ++ip)
     for (int c = 0; c < 3; ++c) {
@@ -78,9 +76,9 @@ void fs_coupling(int kind, const LawElement& e, double* K) {
         for (int i = 0; i < nodes; ++i) {
           const double v = coef * e.N[ip + j * points] * e.N[ip + i * points];
           if (kind == 1)
-            K[c * nodes + i + (3 * nodes + j) * ld] -= v;
+            K[c * nodes + i + (3 * nodes + j) * static_cast<std::int64_t>(ld)] -= v;
           else
-            K[3 * nodes + j + (c * nodes + i) * ld] += v;
+            K[3 * nodes + j + (c * nodes + i) * static_cast<std::int64_t>(ld)] += v;
         }
     }
 }

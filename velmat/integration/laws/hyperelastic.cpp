@@ -157,8 +157,8 @@ std::size_t hyperelastic_work_size(int nodes) {
   return static_cast<std::size_t>(6) * nodes + tl_work_size(nodes);
 }
 
-void hyperelastic_element(const LawElement& e, const HyperelasticConstants& m, double* work,
-                          double* K) {
+void hyperelastic_element(const LawInput& e, const HyperelasticConstants& m, double* work,
+                          double* K, int ld) {
   const int n3 = 3 * e.nodes;
   double* f = work;
   double* U = work + n3;
@@ -171,7 +171,7 @@ void hyperelastic_element(const LawElement& e, const HyperelasticConstants& m, d
     double W[3], Q[9], S[6] = {0}, D[36] = {0};
     hyper_energy_derivatives(m, kin.I, W, Q);
     hyper_stress_tangent(kin, W, Q, S, D);
-    tl_element_tangent(K, f, kin.F, D, S, e.weights[ip] * e.jdet[ip], point, e.nodes, n3,
+    tl_element_tangent(K, f, kin.F, D, S, e.weights[ip] * e.jdet[ip], point, e.nodes, ld,
                        work + 2 * n3);
   }
   for (int n = 0; n < e.nodes; ++n)

@@ -2,7 +2,7 @@
 // total-Lagrangian tangent and its internal forces.
 #pragma once
 
-#include "velmat/integration/laws/law_element.h"
+#include "velmat/integration/laws/law_input.h"
 
 #include <cstddef>
 
@@ -52,9 +52,9 @@ void tl_element_tangent(double* K, double* f, const double F[9], const double D[
 std::size_t hyperelastic_work_size(int nodes);
 
 // One element (node-interleaved NDN, 3 DOFs per node): tangent added into K (leading dimension
-// 3 Nnode), internal forces added into the right-hand side of its DOFs.
-void hyperelastic_element(const LawElement& e, const HyperelasticConstants& m, double* work,
-                          double* K);
+// ld >= 3 Nnode), internal forces added into the right-hand side of its DOFs.
+void hyperelastic_element(const LawInput& e, const HyperelasticConstants& m, double* work,
+                          double* K, int ld);
 
 } // namespace laws
 } // namespace velmat

@@ -3,7 +3,7 @@
 #include "velmat/integration/laws/mecha3d_tangent.h"
 
 #include "common/blas.h"
-#include "velmat/integration/laws/law_element.h"
+#include "velmat/integration/laws/law_input.h"
 
 #include <cstdint>
 

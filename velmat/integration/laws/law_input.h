@@ -11,7 +11,7 @@ namespace laws {
 // Voigt index of the symmetric tensor position (c, d): xx, yy, zz, yz, zx, xy.
 constexpr int voigt[3][3] = {{0, 5, 4}, {5, 1, 3}, {4, 3, 2}};
 
-struct LawElement {
+struct LawInput {
   int nodes;                // Nnode
   int points;               // Nw
   const double* ndn;        // Nnode x (k Nw) block layout, or node-interleaved (hyperelastic)
