@@ -3,13 +3,17 @@
 
 #include "velmat/gateway/assembly_commands.h"
 #include "velmat/gateway/graph_commands.h"
+#include "velmat/gateway/integration_commands.h"
 
 namespace velmat {
 
 const mexkit::Command command_table[] = {
-    {"asmsparse", asmsparse},  {"initmissing", initmissing}, {"getmissing", getmissing},
-    {"fillvalue", fillvalue},  {"asm_full", asm_full},       {"insertval", insertval},
-    {"meshGraph", mesh_graph}, {"dofGraph", dof_graph},
+    {"asmsparse", asmsparse},   {"initmissing", initmissing},
+    {"getmissing", getmissing}, {"fillvalue", fillvalue},
+    {"asm_full", asm_full},     {"insertval", insertval},
+    {"meshGraph", mesh_graph},  {"dofGraph", dof_graph},
+    {"buildndn", buildndn},     {"matrixintegrat", matrix_integration},
+    {"condense", condense},
 };
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];
 
