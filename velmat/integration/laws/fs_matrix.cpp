@@ -1,6 +1,10 @@
 // "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling.
 #include "velmat/integration/laws/fs_matrix.h"
 
+#include "common/error.h"
+#include "velmat/integration/laws/law_rows.h"
+#include "velmat/integration/laws/law_strategy.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -82,6 +86,38 @@ void fs_coupling(int kind, const LawInput& e, double* K, int ld) {
         }
     }
 }
+
+// ---- the strategy of the matrix integration
+
+namespace {
+
+const char fs_matrix_name[] = "fs_matrix";
+
+std::int64_t prepare_fs_matrix(const integration::LawSetup& s) {
+  check_law_sizes(s, 4, fs_matrix_name);
+  if (s.kind == follower_pressure_kind)
+    return static_cast<std::int64_t>(fs_work_size(static_cast<int>(s.Nnode)));
+  const integration::Matrix& bas = s.constants->bas;
+  if (bas.rows != 9 || bas.cols != s.Nw)
+    mexkit::fail("material 'fs_matrix': call kind %d reads the surface normals from EltConst.bas, "
+                 "which must be 9-by-Nw (9-by-%lld); it is %lld-by-%lld",
+                 s.kind, static_cast<long long>(s.Nw), static_cast<long long>(bas.rows),
+                 static_cast<long long>(bas.cols));
+  check_ndn_mode(s, integration::ndn_mode_surface, fs_matrix_name, "the surface coupling");
+  return 0;
+}
+
+void fs_matrix_strategy(const integration::LawElement& e) {
+  if (e.kind == follower_pressure_kind)
+    fs_follower_pressure(law_input(e), e.work, e.K, static_cast<int>(e.ld));
+  else
+    fs_coupling(e.kind, law_input(e), e.K, static_cast<int>(e.ld));
+}
+
+} // namespace
+
+const integration::Law fs_matrix_law = {fs_matrix_name, integration::NdnLayout::block,
+                                        prepare_fs_matrix, fs_matrix_strategy};
 
 } // namespace laws
 } // namespace velmat

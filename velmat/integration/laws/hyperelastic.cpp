@@ -3,6 +3,9 @@
 #include "velmat/integration/laws/hyperelastic.h"
 
 #include "common/blas.h"
+#include "common/error.h"
+#include "velmat/integration/laws/law_rows.h"
+#include "velmat/integration/laws/law_strategy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +180,41 @@ void hyperelastic_element(const LawInput& e, const HyperelasticConstants& m, dou
   for (int n = 0; n < e.nodes; ++n)
     for (int c = 0; c < 3; ++c) e.add_force(3 * n + c, f[c * e.nodes + n]);
 }
+
+// ---- the strategy of the matrix integration
+
+namespace {
+
+const char hyperelastic_name[] = "hyperelastic";
+
+HyperelasticConstants constants_of(const double* block) {
+  return {block[1] == 0 ? 0 : 1, block[2], block[3], block[4]};
+}
+
+std::int64_t prepare_hyperelastic(const integration::LawSetup& s) {
+  check_topology_class(s);
+  check_law_sizes(s, 3, hyperelastic_name);
+  check_ndn_mode(s, integration::ndn_mode_volume, hyperelastic_name, "the 3D solid law");
+  check_props_extent(s, hyperelastic_block_size, hyperelastic_name,
+                     "the volumetric form, C1, C2 and K");
+  for (std::int64_t e = s.first_element; e < s.first_element + s.element_count; ++e) {
+    const double form = element_block(s, e)[1];
+    if (form != 0 && form != 1)
+      mexkit::fail("material 'hyperelastic': element %lld has volumetric form %g (entry 1 of its "
+                   "props block); it must be 0 or 1",
+                   static_cast<long long>(e + 1), form);
+  }
+  return static_cast<std::int64_t>(hyperelastic_work_size(static_cast<int>(s.Nnode)));
+}
+
+void hyperelastic_strategy(const integration::LawElement& e) {
+  hyperelastic_element(law_input(e), constants_of(e.props), e.work, e.K, static_cast<int>(e.ld));
+}
+
+} // namespace
+
+const integration::Law hyperelastic_law = {hyperelastic_name, integration::NdnLayout::by_node,
+                                           prepare_hyperelastic, hyperelastic_strategy};
 
 } // namespace laws
 } // namespace velmat
