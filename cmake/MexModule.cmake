@@ -3,7 +3,8 @@
 #   NAME_mex   the Octave MEX file NAME.mex in ${MEX_OUTPUT_DIR}, when Octave is available.
 set(MEX_COMMON_SOURCES
     ${PROJECT_SOURCE_DIR}/common/gateway.cpp
-    ${PROJECT_SOURCE_DIR}/common/convert.cpp)
+    ${PROJECT_SOURCE_DIR}/common/convert.cpp
+    ${PROJECT_SOURCE_DIR}/common/sparse.cpp)
 
 # The shared layer over the host, compiled once for the host-layer builds.
 function(mex_common_host)

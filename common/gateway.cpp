@@ -39,8 +39,11 @@ const Command* find_command(const Command* table, std::size_t count, const char*
 bool run_named_command(const Call& call, const Command* table, std::size_t count) {
   const mxArray* first = call.input(1, "command name");
   if (!mxIsChar(first)) fail("the first input must be a command name (text)");
-  const std::string name = text_of(first);
-  const Command* c = find_command(table, count, name.c_str());
+  return run_command(call, table, count, text_of(first).c_str());
+}
+
+bool run_command(const Call& call, const Command* table, std::size_t count, const char* name) {
+  const Command* c = find_command(table, count, name);
   if (!c) return false;
   Call named = call;
   named.command = c->name;

@@ -43,9 +43,10 @@ void diag(const Call& call) {
   read_or_store(call, stored_diag);
 }
 
-const mexkit::Command commands[] = {
+constexpr mexkit::Command commands[] = {
     {"ismex", ismex}, {"cvs", cvs}, {"subscvs", subscvs}, {"epsl", epsl}, {"diag", diag},
 };
+static_assert(mexkit::names_fit(commands), "a command name is longer than 14 characters");
 
 void route(const Call& call) {
   if (call.nrhs == 0) {

@@ -7,7 +7,7 @@
 
 namespace velmat {
 
-const mexkit::Command command_table[] = {
+constexpr mexkit::Command command_table[] = {
     {"asmsparse", asmsparse},   {"initmissing", initmissing},
     {"getmissing", getmissing}, {"fillvalue", fillvalue},
     {"asm_full", asm_full},     {"insertval", insertval},
@@ -15,6 +15,7 @@ const mexkit::Command command_table[] = {
     {"buildndn", buildndn},     {"matrixintegrat", matrix_integration},
     {"condense", condense},
 };
+static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];
 
 } // namespace velmat

@@ -15,10 +15,13 @@ namespace {
 
 using namespace law_test;
 
-const velmat::solid::SolidElement* const elements[] = {&velmat::solid::hexa8,
-                                                       &velmat::solid::tetra10};
+struct Element {
+  const velmat::solid::SolidElement* element;
+  const char* name;
+};
+const Element elements[] = {{&velmat::solid::hexa8, "hexa8"}, {&velmat::solid::tetra10, "tetra10"}};
 
-std::vector<double> distorted(const velmat::solid::SolidElement& e) {
+std::vector<double> distorted(const Element& e) {
   for (const auto& c : solid_test::solids())
     if (c.name == e.name) return solid_test::geometry(c, 0.08);
   return {};
@@ -113,10 +116,10 @@ std::vector<double> field_major(const std::vector<double>& J, int nodes) {
 }
 
 TEST(Elastic3DNLLaw, AtRestGivesTheLinearStiffness) {
-  for (const auto* e : elements) {
-    SCOPED_TRACE(e->name);
-    const std::vector<double> X = distorted(*e);
-    const PointTables t = point_tables(*e, X);
+  for (const Element& e : elements) {
+    SCOPED_TRACE(e.name);
+    const std::vector<double> X = distorted(e);
+    const PointTables t = point_tables(*e.element, X);
     // The isotropic matrix stored after two other values, reached through the index table.
     const std::vector<double> iso = isotropic(2.5, 7.0);
     std::vector<double> block = {9, 9};
@@ -125,7 +128,7 @@ TEST(Elastic3DNLLaw, AtRestGivesTheLinearStiffness) {
     velmat::laws::elastic3d_nl_matrix(block.data(), column_major_table(2).data(), D);
     const std::vector<double> K = element_tangent(t, std::vector<double>(D, D + 36),
                                                   std::vector<double>(3 * t.nodes), nullptr);
-    EXPECT_LT(relative_difference(K, classical_stiffness(*e, X, 2.5, 7.0)), 1e-12);
+    EXPECT_LT(relative_difference(K, classical_stiffness(*e.element, X, 2.5, 7.0)), 1e-12);
   }
 }
 
@@ -143,9 +146,9 @@ TEST(Elastic3DNLLaw, IndexTablePicksBlockValuesAndZeroGivesZero) {
 }
 
 TEST(Elastic3DNLLaw, TangentIsSymmetricUnderDisplacementAndInitialStress) {
-  for (const auto* e : elements) {
-    SCOPED_TRACE(e->name);
-    const PointTables t = point_tables(*e, distorted(*e));
+  for (const Element& e : elements) {
+    SCOPED_TRACE(e.name);
+    const PointTables t = point_tables(*e.element, distorted(e));
     const std::vector<double> S0 = wavy(6 * t.points, 0.4, 1.0);
     const std::vector<double> K =
         element_tangent(t, anisotropic(), wavy(3 * t.nodes, 0.05), S0.data());
@@ -159,9 +162,9 @@ TEST(Elastic3DNLLaw, TangentIsSymmetricUnderDisplacementAndInitialStress) {
 }
 
 TEST(Elastic3DNLLaw, AtRestWithInitialStressTangentIsTheDerivativeOfTheForces) {
-  for (const auto* e : elements) {
-    SCOPED_TRACE(e->name);
-    const PointTables t = point_tables(*e, distorted(*e));
+  for (const Element& e : elements) {
+    SCOPED_TRACE(e.name);
+    const PointTables t = point_tables(*e.element, distorted(e));
     const std::vector<double> D = anisotropic(), S0 = wavy(6 * t.points, 0.6, 2.0);
     const std::vector<double> rest(3 * t.nodes, 0.0);
     const std::vector<double> K = element_tangent(t, D, rest, S0.data());
@@ -173,9 +176,9 @@ TEST(Elastic3DNLLaw, AtRestWithInitialStressTangentIsTheDerivativeOfTheForces) {
 }
 
 TEST(PointTangent, IsTheDerivativeOfGreenLagrangeForcesUnderDeformation) {
-  for (const auto* e : elements) {
-    SCOPED_TRACE(e->name);
-    const PointTables t = point_tables(*e, distorted(*e));
+  for (const Element& e : elements) {
+    SCOPED_TRACE(e.name);
+    const PointTables t = point_tables(*e.element, distorted(e));
     const std::vector<double> D = anisotropic(), S0 = wavy(6 * t.points, 0.3, 0.5);
     const std::vector<double> u = wavy(3 * t.nodes, 0.06, 0.2);
     const int n = 3 * t.nodes;

@@ -146,11 +146,10 @@ constexpr int penta15_faces[5][8] = {{0, 2, 1, 8, 7, 6, -1, -1},
                                      {1, 2, 5, 4, 7, 11, 13, 10}};
 
 template <int Nodes, int Points, int Faces, int Slot>
-constexpr SolidElement describe(const char* name, const VolumeTables<Nodes, Points>& t,
+constexpr SolidElement describe(const VolumeTables<Nodes, Points>& t,
                                 const int (&faces)[Faces][Slot],
                                 const FaceRule* const (&rules)[Faces]) {
-  SolidElement e{name,
-                 Nodes,
+  SolidElement e{Nodes,
                  Points,
                  t.weight,
                  &t.N[0][0],
@@ -183,14 +182,12 @@ constexpr const FaceRule* penta15_face_rules[5] = {&tri6_seven_point, &quad8_gau
 
 // Face data layout (tractions, then pressures at 3 * faces * face_slot): tetra4 36, hexa8 72,
 // tetra10 72, hexa20 144, penta6 60, penta15 120.
-constexpr SolidElement tetra4 = describe("tetra4", tetra4_tables, tetra4_faces, tetra4_face_rules);
-constexpr SolidElement hexa8 = describe("hexa8", hexa8_tables, hexa8_faces, hexa8_face_rules);
-constexpr SolidElement penta6 = describe("penta6", penta6_tables, penta6_faces, penta6_face_rules);
-constexpr SolidElement tetra10 =
-    describe("tetra10", tetra10_tables, tetra10_faces, tetra10_face_rules);
-constexpr SolidElement hexa20 = describe("hexa20", hexa20_tables, hexa20_faces, hexa20_face_rules);
-constexpr SolidElement penta15 =
-    describe("penta15", penta15_tables, penta15_faces, penta15_face_rules);
+constexpr SolidElement tetra4 = describe(tetra4_tables, tetra4_faces, tetra4_face_rules);
+constexpr SolidElement hexa8 = describe(hexa8_tables, hexa8_faces, hexa8_face_rules);
+constexpr SolidElement penta6 = describe(penta6_tables, penta6_faces, penta6_face_rules);
+constexpr SolidElement tetra10 = describe(tetra10_tables, tetra10_faces, tetra10_face_rules);
+constexpr SolidElement hexa20 = describe(hexa20_tables, hexa20_faces, hexa20_face_rules);
+constexpr SolidElement penta15 = describe(penta15_tables, penta15_faces, penta15_face_rules);
 
 } // namespace solid
 } // namespace velmat
