@@ -184,7 +184,12 @@ void outer_products(const Call& call) {
   const std::int64_t ra = static_cast<std::int64_t>(mxGetM(a_array));
   const std::int64_t ca = static_cast<std::int64_t>(mxGetN(a_array));
   if (b.m > 0 && b.n > 0) {
-    check_strided(d[0], b.n, b.lda, A.size - (b.m - 1), "k<-k+a*x*y: the block of the target");
+    const std::int64_t last = d[0] + static_cast<std::int64_t>(b.n - 1) * b.lda + b.m - 1;
+    if (d[0] < 0 || last >= A.size)
+      fail("%s: the %d-by-%d block at offset %d with leading dimension %d reaches entry %lld "
+           "(from 0); the target has %lld values",
+           name, b.m, b.n, d[0], b.lda, static_cast<long long>(last),
+           static_cast<long long>(A.size));
     const OuterExtent e = outer_products_extent(a.data, ra, ca);
     for (std::int64_t i = 0; i < e.x_blocks; ++i)
       check_strided(d[1] + i * b.m, b.m, b.incx, x.size, "k<-k+a*x*y: a block of x");
