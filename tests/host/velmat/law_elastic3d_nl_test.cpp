@@ -106,15 +106,6 @@ std::vector<double> green_lagrange_forces(const PointTables& t, const std::vecto
   return f;
 }
 
-std::vector<double> field_major(const std::vector<double>& J, int nodes) {
-  const int n = 3 * nodes;
-  std::vector<double> K(J.size());
-  for (int col = 0; col < n; ++col)
-    for (int row = 0; row < n; ++row)
-      K[(row % 3) * nodes + row / 3 + ((col % 3) * nodes + col / 3) * n] = J[row + col * n];
-  return K;
-}
-
 TEST(Elastic3DNLLaw, AtRestGivesTheLinearStiffness) {
   for (const Element& e : elements) {
     SCOPED_TRACE(e.name);

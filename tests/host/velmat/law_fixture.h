@@ -90,6 +90,16 @@ inline std::vector<double> isotropic(double mu, double kappa) {
   return D;
 }
 
+// A square matrix over node-major DOFs (3 per node) reordered field-major.
+inline std::vector<double> field_major(const std::vector<double>& J, int nodes) {
+  const int n = 3 * nodes;
+  std::vector<double> K(J.size());
+  for (int col = 0; col < n; ++col)
+    for (int row = 0; row < n; ++row)
+      K[(row % 3) * nodes + row / 3 + ((col % 3) * nodes + col / 3) * n] = J[row + col * n];
+  return K;
+}
+
 // Classical stiffness of the element for the isotropic law, reordered field-major.
 inline std::vector<double> classical_stiffness(const velmat::solid::SolidElement& e,
                                                const std::vector<double>& coords, double mu,
@@ -102,12 +112,8 @@ inline std::vector<double> classical_stiffness(const velmat::solid::SolidElement
   velmat::solid::stiffness(e, coords.data(), elastic, 2, packed.data());
   std::vector<double> K(static_cast<std::size_t>(dofs) * dofs);
   for (int q = 0; q < dofs; ++q)
-    for (int p = 0; p <= q; ++p) {
-      const double v = packed[p + q * (q + 1) / 2];
-      const int fp = (p % 3) * n + p / 3, fq = (q % 3) * n + q / 3;
-      K[fp + fq * dofs] = v;
-      K[fq + fp * dofs] = v;
-    }
+    for (int p = 0; p <= q; ++p) K[p + q * dofs] = K[q + p * dofs] = packed[p + q * (q + 1) / 2];
+  K = field_major(K, n);
   return K;
 }
 

@@ -46,16 +46,6 @@ Result run(const PointTables& t, const HyperelasticConstants& m, const std::vect
   return r;
 }
 
-// The derivative of the node-major forces along node-major DOFs, reordered field-major.
-std::vector<double> field_major(const std::vector<double>& J, int nodes) {
-  const int n = 3 * nodes;
-  std::vector<double> K(J.size());
-  for (int col = 0; col < n; ++col)
-    for (int row = 0; row < n; ++row)
-      K[(row % 3) * nodes + row / 3 + ((col % 3) * nodes + col / 3) * n] = J[row + col * n];
-  return K;
-}
-
 TEST(HyperelasticLaw, AtRestStressIsZeroAndTangentIsLinearElasticity) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " form " + std::to_string(c.form));
