@@ -38,6 +38,7 @@ struct Group {
   int initial_rows = 0, initial_cols = 0;
   bool bas = false;
   bool single = false;
+  bool energy = false; // energies into a structure instead of assembly
   int u_rows = 24;
   int k_rows = 24;       // order of the global matrix
   std::vector<double> X; // coordinates, column by column
@@ -128,6 +129,12 @@ Arrays build(const Group& g) {
   fields.emplace_back("NDN", mexhost::make_double(g.nodes, 4 * g.points));
   fields.emplace_back("jdet", mexhost::make_double(g.points, 1));
   if (g.bas) fields.emplace_back("bas", mexhost::make_double(9, g.points));
+  if (g.energy) {
+    std::vector<std::int32_t> vect_map(g.assembled);
+    for (int k = 0; k < g.assembled; ++k)
+      vect_map[k] = 1 + (k % g.nodes) * g.fields + k / g.nodes; // field-major row -> DOF row
+    fields.emplace_back("VectMap", mexhost::make_int32_column(vect_map));
+  }
   fields.emplace_back("material", mexhost::make_string(g.material));
   if (g.topology) {
     std::vector<ArrayPtr> cell;
@@ -148,7 +155,13 @@ Arrays build(const Group& g) {
     for (int i = 0; i < m; ++i) ir.push_back(i);
   a.K =
       mexhost::make_sparse(m, m, jc, ir, std::vector<double>(static_cast<std::size_t>(m) * m, 1.0));
-  a.desc = mexhost::make_int32_column({n, 0, 0});
+  a.desc = mexhost::make_int32_column({n, g.energy ? -1 : 0, 0});
+  if (g.energy) {
+    std::vector<std::pair<std::string, ArrayPtr>> e;
+    e.emplace_back("cEGI", mexhost::make_int32_column({1}));
+    e.emplace_back("Ener", mexhost::make_double(1, 2));
+    a.K = mexhost::make_struct(std::move(e));
+  }
   if (g.single) a.dofs = mexhost::make_scalar(1);
   return a;
 }
@@ -277,6 +290,27 @@ TEST(LawIntegration, HyperelasticAssemblyAddsTangentAndInternalForces) {
     EXPECT_EQ(u[k], g.u[k]);
     EXPECT_NEAR(u[24 + k], g.u[24 + k] + d.forces[k], 1e-12 * max_abs(d.forces));
   }
+}
+
+TEST(LawIntegration, EnergyModeStoresTheEnergyAndAddsNoForces) {
+  Group g;
+  g.energy = true;
+  Arrays a = build(g);
+  auto r = run(a, false);
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(mexhost::values(a.u.get()), g.u);
+  const PointTables t = point_tables(velmat::solid::hexa8, g.X);
+  ElementData d = identity_dofs(24, std::vector<double>(g.u.begin(), g.u.begin() + 24));
+  std::vector<double> Ke(24 * 24, 0.0), work(velmat::laws::hyperelastic_work_size(8));
+  velmat::laws::hyperelastic_element(d.view(t, true), {0, 0.9, 0.35, 4.0}, work.data(), Ke.data(),
+                                     24);
+  // u^T K u over the field-major element matrix, u node-major.
+  double expected = 0;
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 24; ++i)
+      expected += g.u[i] * Ke[(i % 3) * 8 + i / 3 + ((j % 3) * 8 + j / 3) * 24] * g.u[j];
+  const std::vector<double> ener = mexhost::values(mxGetField(a.K.get(), 0, "Ener"));
+  EXPECT_NEAR(ener[0], expected, 1e-12 * std::fabs(expected));
 }
 
 TEST(LawIntegration, FollowerPressureForcesReachOnlyTheDisplacementRows) {
