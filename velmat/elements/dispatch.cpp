@@ -87,7 +87,7 @@ void check_vector(const Route& route, const ElementArrays& a, const Blocks& bloc
 
 // Ends the call with `message`; null means the call computes nothing.
 void refuse(const char* message) {
-  if (message) throw mexkit::Error(message);
+  if (message) throw mexkit::Error(message, mexkit::category::not_implemented);
 }
 
 // Matrix router: the stiffness or mass routine of the route, into `out`.
