@@ -283,7 +283,9 @@ void check_pass(const GroupArrays& g, GroupPlan& plan, Pass& pass) {
                  g.assembly ? g.dof_table.rows : 0,
                  g.assembly ? g.u.rows : 0,
                  g.assembly ? g.u.cols : 0,
-                 &g.initial};
+                 &g.initial,
+                 g.assembly && !g.energy && g.u.rows > 0 && g.u.cols >= 2,
+                 g.u_imag != nullptr};
   plan.law_work = std::max(plan.law_work, pass.law->prepare(setup));
 }
 

@@ -46,6 +46,13 @@ void check_ndn_mode(const integration::LawSetup& s, std::int32_t mode, const cha
   }
 }
 
+void check_forces_reach_caller(const integration::LawSetup& s, const char* law) {
+  if (s.forces && s.complex_u)
+    fail("material '%s' adds its forces into column 2 of a real DOF value matrix; this one is "
+         "complex",
+         law);
+}
+
 void check_topology_class(const integration::LawSetup& s) {
   if (!s.constants->has_topology || !s.constants->topology_is_int32)
     throw mexkit::Error("ConstitTopology must be int32");
