@@ -1,4 +1,5 @@
-// "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling.
+// "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling,
+// and the law's row of the law table with the checks made before the element loop.
 #include "velmat/integration/laws/fs_matrix.h"
 
 #include "common/error.h"

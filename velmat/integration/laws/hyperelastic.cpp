@@ -1,5 +1,6 @@
 // "hyperelastic" per point: kinematics and invariants, energy derivatives, stress and material
-// tangent, then the total-Lagrangian element tangent and internal force.
+// tangent, then the total-Lagrangian element tangent and internal force; and the law's row of the
+// law table with the checks made before the element loop.
 #include "velmat/integration/laws/hyperelastic.h"
 
 #include "common/blas.h"
