@@ -21,6 +21,9 @@ std::int32_t point_entry(const integration::LawSetup& s, std::int64_t e, int ent
 
 void check_law_sizes(const integration::LawSetup& s, int fields, const char* law) {
   const std::int64_t n = fields * s.Nnode;
+  if (s.Nnode < 1)
+    fail("material '%s': NodePos has no rows; the law integrates elements of one node or more",
+         law);
   if (s.Nw > INT_MAX)
     fail("material '%s': %lld integration points; the law handles at most %d", law,
          static_cast<long long>(s.Nw), INT_MAX);
