@@ -1,10 +1,13 @@
 // Writes the seed corpus of the gateway fuzz target: one well-formed call of every command of
-// velmat, trivex and stepra (every solid and call kind of the element-matrix call), encoded as
+// velmat, trivex and stepra (every solid and planar element and call kind of the element-matrix
+// call), encoded as
 // gateway_input.h describes, so that mutation starts from calls that reach the kernels.
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
 #include "tests/support/integration_tables.h"
 #include "velmat/elements/families.h"
+#include "velmat/elements/plate_shell/mitc4.h"
+#include "velmat/elements/planar/planar_element.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
@@ -214,6 +217,140 @@ std::vector<std::pair<std::string, Bytes>> element_seeds() {
         {std::string("velmat_") + e + "_load",
          call(in::velmat, 1,
               {name(in::velmat, e), point, integ, column({1, 1, 1, 1}), doubles(4, 3, {})})});
+  return seeds;
+}
+
+// The plate triangle in every call kind (isotropic and given constants), and the shell in each
+// output mode, its load, and a call without the shape table and directors.
+std::vector<std::pair<std::string, Bytes>> plate_shell_seeds() {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  const int v = in::velmat;
+  auto point = [](int first, int kind) { return int32s({first, 0, 0, 0, kind, 0, 0, 0}); };
+  const Bytes tri = doubles(3, 2, {0, 1, 0.2, 0, 0.1, 1});
+  const Bytes dkt_iso = int32s({0, 0, 9, 0, 0, 0, 0, 0});
+  const Bytes dkt_given = int32s({0, 0, 9, 0, 0, 0, 0, 3});
+  const Bytes plate = column({7800, 0.01, 2.1e11, 0.3, 0.01});
+  const Bytes constants = column({7800, 0.01, 2, 0.5, 1.5, 0.1, -0.2, 0.7});
+  const Bytes pressures = column({1, 2, 3, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+  seeds.push_back(
+      {"velmat_dktp_both", call(v, 2, {name(v, "dktp"), point(0, 0), dkt_iso, plate, tri})});
+  seeds.push_back({"velmat_dktp_given_constants",
+                   call(v, 2, {name(v, "dktp"), point(0, 0), dkt_given, constants, tri})});
+  seeds.push_back(
+      {"velmat_dktp_scaled", call(v, 1, {name(v, "dktp"), point(45, 4), dkt_iso, plate, tri})});
+  seeds.push_back(
+      {"velmat_dktp_load",
+       call(v, 1, {name(v, "dktp"), point(0, 100), dkt_iso, plate, tri, scalar(0), pressures})});
+  seeds.push_back(
+      {"velmat_dktp_moments",
+       call(v, 1, {name(v, "dktp"), point(3, 200), dkt_iso, plate, tri, scalar(0), pressures})});
+
+  const double* table = velmat::plate_shell::mitc4_shape_table();
+  const Bytes shape =
+      column(std::vector<double>(table, table + velmat::plate_shell::mitc4_table_size));
+  const Bytes quad = doubles(4, 3, {0, 1, 1.1, 0, 0, 0.1, 1, 0.9, 0, 0, 0.05, 0});
+  const Bytes directors = column({0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1});
+  const Bytes shell = column({7800, 1, 2.1e11, 0.3, 0.01, 0.01, 0.012, 0.01});
+  std::vector<double> densities;
+  for (int k = 0; k < 4; ++k) densities.insert(densities.end(), {0, 0, -9.81, 0.1, 0.2});
+  for (const int mode : {5, 6, 7}) {
+    const int n = mode == 5 ? 20 : 24;
+    const Bytes integ = int32s({0, 0, n, 0, 0, 0, 0, 0, 0, mode});
+    const std::string base = "velmat_mitc4_mode" + std::to_string(mode);
+    seeds.push_back({base + "_stiffness", call(v, 1,
+                                               {name(v, "mitc4"), point(0, 1), integ, shell, quad,
+                                                scalar(0), scalar(0), shape, directors})});
+    seeds.push_back({base + "_load", call(v, 1,
+                                          {name(v, "mitc4"), point(0, 100), integ, shell, quad,
+                                           scalar(0), column(densities), shape, directors})});
+  }
+  seeds.push_back({"velmat_mitc4_assumed_shear_off",
+                   call(v, 2,
+                        {name(v, "mitc4"), point(0, 0), int32s({0, 0, 20, 0, 0, 0, 0, 10, -3, 5}),
+                         shell, quad, scalar(0), scalar(0), shape, directors})});
+  seeds.push_back({"velmat_mitc4_without_directors",
+                   call(v, 1,
+                        {name(v, "mitc4"), point(0, 1), int32s({0, 0, 20, 0, 0, 0, 0, 0, 0, 5}),
+                         shell, quad})});
+  seeds.push_back({"velmat_mitcinit", call(v, 1, {name(v, "mitcinit")})});
+  return seeds;
+}
+
+// Node coordinates (r from 1 so that axisymmetric elements stay off the axis), one row per
+// node: the unit triangle or square with mid-edge nodes, the q5p centre, or the nine-node square.
+std::vector<double> planar_coordinates(int nodes) {
+  std::vector<std::vector<double>> p;
+  if (nodes == 3 || nodes == 6) {
+    p = {{1, 0}, {2, 0}, {1, 1}};
+    if (nodes == 6) p.insert(p.end(), {{1.5, 0}, {1.5, 0.5}, {1, 0.5}});
+  } else if (nodes == 9) {
+    p = {{1, -1}, {3, -1}, {3, 1}, {1, 1}, {2, -1}, {3, 0}, {2, 1}, {1, 0}, {2, 0}};
+  } else {
+    p = {{1, 0}, {2, 0}, {2, 1}, {1, 1}};
+    if (nodes == 5) p.push_back({1.5, 0.5});
+    if (nodes == 8) p.insert(p.end(), {{1.5, 0}, {2, 0.5}, {1.5, 1}, {1, 0.5}});
+  }
+  std::vector<double> columns;
+  for (int d = 0; d < 2; ++d)
+    for (const auto& q : p) columns.push_back(q[d]);
+  return columns;
+}
+
+// Every route of the table that points at a plane, axisymmetric or Fourier element: each call
+// kind, with the load data and load flags the route reads.
+std::vector<std::pair<std::string, Bytes>> planar_seeds() {
+  namespace ve = velmat::elements;
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (std::size_t k = 0; k < ve::element_count; ++k) {
+    const ve::ElementRow& row = ve::element_table[k];
+    for (int problem : {1, 3}) {
+      const ve::Route& route = problem == 3 ? row.axisymmetric : row.plane;
+      if (route.family != &ve::planar_family && route.family != &ve::fourier_family) continue;
+      const auto& v = *static_cast<const velmat::planar::PlanarVariant*>(route.element);
+      const velmat::planar::PlanarElement& e = *v.element;
+      const int n = e.dofs(), packed = n * (n + 1) / 2;
+      const Bytes coords = doubles(e.nodes, 2, planar_coordinates(e.nodes));
+      // Law 1 (isotropic), or the given constants: six in the plane, five in axisymmetry (q5p
+      // refuses them; q9a reads the harmonic 2 there).
+      const Bytes integ_iso = int32s({0, 0, n, 0, 0, 0, problem, 1});
+      const Bytes integ_given = int32s({0, 0, n, 0, 0, 0, problem, problem == 3 ? 3 : 0});
+      const Bytes props = column({2700, 2, 7e10, 0.3, 0, 0, 0, 0, 1e-5, 0, 2e-5});
+      const Bytes props_given = column({2700, 2, 9, 2, 8, 1, 0.5, 3, 1e-5, 0, 2e-5});
+      auto point = [&](int first, int second, int kind) {
+        std::vector<std::int32_t> p = {first, second, 0, 0, kind, 0, 0, 0};
+        for (int f = 0; f < 2 * e.edges; ++f) p.push_back(f % 2);
+        return int32s(p);
+      };
+      const Bytes label = name(in::velmat, row.name);
+      const std::string base =
+          std::string("velmat_") + row.name + (problem == 3 ? "_axisymmetric" : "_plane");
+      seeds.push_back(
+          {base + "_both", call(in::velmat, 2, {label, point(0, 0, 0), integ_iso, props, coords})});
+      seeds.push_back(
+          {base + "_stiffness_given",
+           call(in::velmat, 1, {label, point(0, 0, 1), integ_given, props_given, coords})});
+      seeds.push_back(
+          {base + "_mass", call(in::velmat, 1, {label, point(0, 0, 2), integ_iso, props, coords})});
+      seeds.push_back(
+          {base + "_scaled",
+           call(in::velmat, 1, {label, point(packed, 0, 4), integ_iso, props, coords})});
+      if (route.family->load) {
+        const std::int64_t extent = velmat::planar::load_data_extent(e, *v.formulation, nullptr);
+        std::vector<double> data(extent, 1.0), forces(n, 2.0);
+        seeds.push_back({base + "_load", call(in::velmat, 1,
+                                              {label, point(0, 0, 100), integ_iso, props, coords,
+                                               column(data), column(forces)})});
+      }
+      if (route.family->stress) {
+        std::vector<double> thermal(3 + e.nodes, 1e-5), displacements(n, 1e-3);
+        seeds.push_back(
+            {base + "_stresses",
+             call(in::velmat, 1,
+                  {label, point(velmat::planar::strain_count(v.formulation->scheme), 0, 200),
+                   integ_iso, props, coords, column(thermal), column(displacements)})});
+      }
+    }
+  }
   return seeds;
 }
 
@@ -536,6 +673,8 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   auto seeds = element_seeds();
+  for (auto& seed : plate_shell_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : planar_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : integration_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : law_seeds()) seeds.push_back(std::move(seed));

@@ -5,17 +5,26 @@
 #include "velmat/gateway/direct_commands.h"
 #include "velmat/gateway/graph_commands.h"
 #include "velmat/gateway/integration_commands.h"
+#include "velmat/gateway/shell_commands.h"
 
 namespace velmat {
 
 constexpr mexkit::Command command_table[] = {
-    {"asmsparse", asmsparse},       {"initmissing", initmissing},
-    {"getmissing", getmissing},     {"fillvalue", fillvalue},
-    {"asm_full", asm_full},         {"insertval", insertval},
-    {"meshGraph", mesh_graph},      {"dofGraph", dof_graph},
-    {"buildndn", buildndn},         {"matrixintegrat", matrix_integration},
-    {"condense", condense},         {"StressObserve", stress_observe},
-    {"k<-k+a*x*y", outer_products}, {"Mecha3DInteg", mecha3d_integ},
+    {"asmsparse", asmsparse},
+    {"initmissing", initmissing},
+    {"getmissing", getmissing},
+    {"fillvalue", fillvalue},
+    {"asm_full", asm_full},
+    {"insertval", insertval},
+    {"meshGraph", mesh_graph},
+    {"dofGraph", dof_graph},
+    {"mitcinit", mitcinit},
+    {"buildndn", buildndn},
+    {"matrixintegrat", matrix_integration},
+    {"condense", condense},
+    {"StressObserve", stress_observe},
+    {"k<-k+a*x*y", outer_products},
+    {"Mecha3DInteg", mecha3d_integ},
 };
 static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];

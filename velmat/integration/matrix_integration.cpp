@@ -223,7 +223,7 @@ bool map_needs_element_checks(const GroupArrays& g, std::int64_t values) {
   return false;
 }
 
-void check_assembly(const GroupArrays& g, GroupPlan& plan) {
+void check_assembly(const GroupArrays& g, const GroupPlan& plan) {
   if (g.n < 0) fail("the assembly descriptor's element size is %d", g.n);
   if (g.dof_table.rows < g.n)
     fail("the element DOF table has %lld rows; the assembly descriptor hands %d to the assembly",
@@ -234,8 +234,7 @@ void check_assembly(const GroupArrays& g, GroupPlan& plan) {
   }
   check_dof_rows(g, g.n, g.K.cols, "the global matrix's column count");
   const std::int64_t values = plan.order * plan.order;
-  plan.check_map_per_element = map_needs_element_checks(g, values);
-  if (plan.check_map_per_element)
+  if (map_needs_element_checks(g, values))
     for (std::int64_t e = g.first_element; e <= last_element(g); ++e)
       check_position_map(g.map.data, g.map.size(), g.n, g.lower, g.dof_table.column(e), values);
 }
@@ -411,12 +410,12 @@ GroupPlan plan_group(const GroupArrays& g) {
   plan.first_kind = point_at(g, 0, point_kind);
   plan.Nnode = g.node_pos.rows;
   plan.Nw = g.constants.w.rows;
-  check_elements(g);
-  check_condensation(g.constants, plan.order);
   if (plan.first_kind == kind_both && g.assembly)
     throw mexkit::Error("Call kind 0 (both matrices) is not supported in assembly mode: call "
                         "kinds 1 and 2 one after the other");
-  if (plan.first_kind == kind_zero) return plan;
+  if (plan.first_kind == kind_zero) return plan; // reads nothing but the element order
+  check_elements(g);
+  check_condensation(g.constants, plan.order);
   if (plan.first_kind == kind_both) {
     plan.pass_count = 2;
     plan.passes[0] = select_strategy(g.constants, kind_mass);

@@ -46,7 +46,7 @@ struct GroupArrays {
   const double* u_imag = nullptr; // imaginary part, or null
   SparseTarget K;
   MissingSink missing{}; // where entries outside K's pattern go
-  std::int32_t n = 0; // element DOFs handed to the assembly (descriptor entry 0)
+  std::int32_t n = 0;    // element DOFs handed to the assembly (descriptor entry 0)
   bool packed = false, lower = false;
   bool energy = false; // descriptor entry 1 = -1: energies into `ener` instead of assembly
   IntMatrix cegi;      // energy mode: 1-based row of each element in `ener`
@@ -69,7 +69,6 @@ struct GroupPlan {
   Pass passes[2];
   bool rhs = false;          // right-hand-side definitions run
   std::int64_t law_work = 0; // work doubles of the law strategies
-  bool check_map_per_element = false;
 };
 
 // Element matrix order Ndof = integ[point(5, 0) + 2] + Ncondense, checked.
