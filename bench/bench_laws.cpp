@@ -5,6 +5,7 @@
 // its ratio to the linear assembly.
 //
 // Usage: bench_laws [elements per side]
+#include "bench/bench_host.h"
 #include "mexhost/harness.h"
 #include "tests/support/integration_tables.h"
 #include "velmat/gateway/gateway.h"
@@ -19,43 +20,22 @@
 
 namespace {
 
+using bench::call_velmat;
+using bench::Clock;
+using bench::require;
+using bench::seconds_since;
 using mexhost::ArrayPtr;
-using Clock = std::chrono::steady_clock;
 namespace it = integration_tables;
 
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-mexhost::CallResult call_velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(velmat::gateway, nlhs, inputs, "velmat");
-}
-
-void require(const mexhost::CallResult& r, const char* what) {
-  if (r.failed || r.escaped) {
-    std::fprintf(stderr, "%s failed: %s\n", what, r.error.c_str());
-    std::exit(1);
-  }
-}
-
-// Bricks in the order a + side*(b + side*c); node (i, j, k) is i + n1*(j + n1*k), placed on a
+// The structured mesh with its node matrix (nodes x 7, x y z in the last three columns) on a
 // slightly sheared grid.
-struct Mesh {
-  std::int64_t side, nodes, elements;
-  std::vector<std::int32_t> connectivity; // 8 per element, from 0
-  std::vector<double> node;               // nodes x 7, x y z in the last three columns
+struct Mesh : bench::Mesh {
+  std::vector<double> node;
 };
 
 Mesh structured_mesh(std::int64_t side) {
+  Mesh m{bench::structured_mesh(side), {}};
   const std::int64_t n1 = side + 1;
-  Mesh m{side, n1 * n1 * n1, side * side * side, {}, {}};
-  const std::int64_t corner[8] = {0,       1,           1 + n1,           n1,
-                                  n1 * n1, 1 + n1 * n1, 1 + n1 + n1 * n1, n1 + n1 * n1};
-  for (std::int64_t c = 0; c < side; ++c)
-    for (std::int64_t b = 0; b < side; ++b)
-      for (std::int64_t a = 0; a < side; ++a)
-        for (std::int64_t t : corner)
-          m.connectivity.push_back(static_cast<std::int32_t>(a + n1 * (b + n1 * c) + t));
   m.node.assign(static_cast<std::size_t>(7 * m.nodes), 0.0);
   for (std::int64_t k = 0; k < n1; ++k)
     for (std::int64_t j = 0; j < n1; ++j)
@@ -71,26 +51,10 @@ Mesh structured_mesh(std::int64_t side) {
 
 // The DOF graph of the mesh (3 DOFs per node) as a sparse matrix with the element pattern.
 ArrayPtr pattern(const Mesh& mesh) {
-  const std::int64_t dof_count = 3 * mesh.nodes;
-  auto mesh_name = mexhost::make_string("meshGraph");
-  auto dof_name = mexhost::make_string("dofGraph");
-  auto n_nodes = mexhost::make_scalar(static_cast<double>(mesh.nodes));
-  auto one = mexhost::make_scalar(1), eight = mexhost::make_scalar(8);
-  auto first = mexhost::make_int32_column({0});
-  auto count = mexhost::make_int32_column({static_cast<std::int32_t>(mesh.elements)});
-  auto per_element = mexhost::make_int32_column({8});
-  auto connectivity = mexhost::make_int32(8, mesh.elements, mesh.connectivity);
-  std::vector<std::int32_t> slots(mesh.nodes, 3), starts(mesh.nodes), dofs(dof_count);
-  for (std::int64_t a = 0; a < mesh.nodes; ++a) starts[a] = static_cast<std::int32_t>(3 * a);
-  for (std::int64_t d = 0; d < dof_count; ++d) dofs[d] = static_cast<std::int32_t>(d);
-  auto n_dofs = mexhost::make_scalar(static_cast<double>(dof_count));
-  auto counts = mexhost::make_int32_column(slots), start = mexhost::make_int32_column(starts);
-  auto dof_list = mexhost::make_int32_column(dofs);
-  auto graph = call_velmat(1, {mesh_name.get(), n_nodes.get(), one.get(), eight.get(), first.get(),
-                               count.get(), per_element.get(), connectivity.get()});
+  const bench::GraphCalls graphs(mesh);
+  auto graph = graphs.node_graph();
   require(graph, "meshGraph");
-  auto dof_graph = call_velmat(
-      1, {dof_name.get(), graph.out(0), n_dofs.get(), counts.get(), start.get(), dof_list.get()});
+  auto dof_graph = graphs.dof_graph(graph.out(0));
   require(dof_graph, "dofGraph");
   return std::move(dof_graph.outputs[0]);
 }
