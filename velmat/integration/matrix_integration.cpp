@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/host_buffer.h"
 #include "velmat/assembly/asm_element.h"
+#include "velmat/elements/dispatch.h"
 #include "velmat/integration/condensation.h"
 #include "velmat/integration/rhs_energy.h"
 #include "velmat/integration/rule_strategy.h"
@@ -22,9 +23,11 @@ using mexkit::fail;
 enum PointEntry : int { point_ndn_mode = 3, point_kind = 4, point_integ = 5, point_props = 6 };
 constexpr std::int64_t point_rows = 7;
 
-constexpr std::int32_t kind_both = 0;
-constexpr std::int32_t kind_stiffness = 1;
-constexpr std::int32_t kind_mass = 2;
+// Call kinds: the system's own (both matrices, stiffness, mass), then the engine's zero matrix
+// and its stiffness with right-hand sides.
+constexpr std::int32_t kind_both = elements::both_matrices;
+constexpr std::int32_t kind_stiffness = elements::stiffness_matrix;
+constexpr std::int32_t kind_mass = elements::mass_matrix;
 constexpr std::int32_t kind_zero = 3;
 constexpr std::int32_t kind_rhs = 5;
 
