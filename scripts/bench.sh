@@ -11,6 +11,7 @@ BENCH="$ROOT/build-bench/bench"
 "$BENCH/bench_assembly"   # runs bench/bench_assembly.m itself
 "$BENCH/bench_integration"
 "$BENCH/bench_laws"
+"$BENCH/bench_trivex"    # runs bench/bench_trivex.m itself
 "$BENCH/bench_zelgrid"
 octave-cli --norc --quiet --no-history --eval \
   "addpath('$ROOT/build-bench/mex'); run('$ROOT/bench/bench_elements.m'); run('$ROOT/bench/bench_integration.m'); run('$ROOT/bench/bench_zelgrid.m')"
