@@ -90,3 +90,16 @@
 %!     assert(got, want, 1e-12 * norm(want));
 %!   end
 %! end
+
+%!test
+%! % stiffness and mass in one call: with one output the lumped q4p mass replaces the whole
+%! % stiffness (no stiffness value is left off the diagonal); with two each has its own
+%! X = shape_of('q4p');
+%! opt = struct('rho', 2.3);
+%! M = planar_reference('M', 'q4p', 1, X, opt);
+%! both = solid_unpack(planar_call('q4p', 0, X, 'rho', 2.3), 8);
+%! assert(both, M, 1e-15 * norm(M));
+%! point = int32([0 0 0 0 0 0 0 0]); integ = int32([0 0 8 0 0 0 1 1]);
+%! [K, M2] = velmat('q4p', point, integ, [2.3 1 210 0.3], X);
+%! assert(solid_unpack(K, 8), planar_reference('K', 'q4p', 1, X, struct('law', 1, 'elastic', [210 0.3])), 1e-12 * norm(K));
+%! assert(solid_unpack(M2, 8), M, 1e-15 * norm(M));
