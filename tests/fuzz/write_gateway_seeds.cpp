@@ -4,9 +4,10 @@
 // gateway_input.h describes, so that mutation starts from calls that reach the kernels.
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
+#include "tests/support/integration_tables.h"
 #include "velmat/elements/families.h"
-#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/planar/planar_element.h"
+#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
@@ -95,6 +96,32 @@ Bytes structure(const std::vector<std::pair<const char*, Bytes>>& fields) {
     out.push_back(k);
     append(out, f.second);
   }
+  return out;
+}
+
+Bytes int32_matrix(int m, int n, const std::vector<std::int32_t>& values) {
+  Bytes out{in::dense, 1, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+            in::raw_bytes};
+  for (std::int32_t v : values) append_raw(out, v);
+  return out;
+}
+
+// m-by-n doubles all equal to the palette value of byte `b` (0 gives zeros).
+Bytes filled(int m, int n, std::uint8_t b = 0) {
+  return {in::dense,        0, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+          in::palette_fill, b};
+}
+
+Bytes complex_doubles(int m, int n, const std::vector<double>& re, const std::vector<double>& im) {
+  Bytes out{in::complex, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n), in::raw_bytes};
+  for (double v : re) append_raw(out, v);
+  for (double v : im) append_raw(out, v);
+  return out;
+}
+
+Bytes cell(int m, int n, const std::vector<Bytes>& elements) {
+  Bytes out{in::cell, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n)};
+  for (const Bytes& e : elements) append(out, e);
   return out;
 }
 
@@ -339,7 +366,7 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
   std::vector<std::pair<std::string, Bytes>> seeds = {
       {"velmat_version", call(v, 1, {})},
       {"velmat_cvs", call(v, 1, {name(v, "cvs")})},
-      {"velmat_unknown_command", call(v, 1, {text("matrixintegration")})},
+      {"velmat_unknown_command", call(v, 1, {text("matrixintegral")})},
       // 2-by-2 packed element into a 3-by-3 matrix, through the 1-based map.
       {"velmat_asmsparse_packed",
        call(v, 1,
@@ -395,6 +422,12 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
             {name(v, "dofGraph"), full_pattern(2), scalar(3), int32s({2, 2}), int32s({0, 2}),
              int32s({0, 1, 1, 2})})},
 
+      {"velmat_princstress",
+       call(v, 1, {name(v, "princstress"), doubles(3, 3, {2, 1, 0, 1, 2, 0, 0, 0, 5})})},
+      {"velmat_xkx_trans", call(v, 1,
+                                {name(v, "xkx_trans"), doubles(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+                                 doubles(6, 6, {1, 2}), doubles(3, 1, {0, 1, 0}), scalar(1)})},
+
       {"trivex_version", call(t, 1, {})},
       {"trivex_ismex", call(t, 1, {name(t, "ismex")})},
       {"trivex_cvs", call(t, 1, {name(t, "cvs")})},
@@ -403,6 +436,54 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
       {"trivex_epsl_store", call(t, 0, {name(t, "epsl"), scalar(1e-9)})},
       {"trivex_diag_store", call(t, 0, {name(t, "diag"), scalar(2)})},
       {"trivex_unknown", call(t, 1, {text("CVS")})},
+      {"trivex_insertinkie_full",
+       call(t, 0,
+            {name(t, "insertinkie"), doubles(2, 2, {1, 2, 3, 4}), int32s({0, 1}), doubles(4, 2, {}),
+             int32s({0}), scalar(3)})},
+      {"trivex_insertinkie_sparse_grows",
+       call(t, 0,
+            {name(t, "insertinkie"), full_pattern(2), int32s({1, -1}), doubles(1, 2, {1, 1}),
+             int32s({1}), scalar(2)})},
+      {"trivex_mind_vectors",
+       call(t, 1, {name(t, "mind"), column({4, 1, 4}), column({1, 2, 3}), scalar(2)})},
+      {"trivex_mind_buffer",
+       call(t, 1, {name(t, "mind"), doubles(3, 2, {4, 1, 4, 1, 2, 3}), int32s({3}), scalar(2)})},
+      {"trivex_mind_count_and_ranges", call(t, 1,
+                                            {name(t, "mind"), column({4, 1, 4}), column({1, 2, 3}),
+                                             column({2, 3}), doubles(2, 3, {1, 3, 2, 3, 1, 0})})},
+      {"trivex_mind_same_list", call(t, 1, {name(t, "mind"), column({1, 2}), same(1), scalar(2)})},
+      {"trivex_mind_file",
+       call(t, 1, {name(t, "mind"), text("/nonexistent/list"), scalar(0), scalar(2)})},
+      {"trivex_mindsym",
+       call(t, 1, {name(t, "mindsym"), column({1, 3, 4}), column({1, 2, 3}), scalar(2)})},
+      {"trivex_xkx_offset", call(t, 1,
+                                 {name(t, "xkx"), doubles(3, 3, {0, 1, 0, -1, 0, 0, 0, 0, 1}),
+                                  doubles(6, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                                  doubles(3, 1, {1, 0, 0}), scalar(0)})},
+      {"trivex_xkx_complex",
+       call(t, 1,
+            {name(t, "xkx"), doubles(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+             complex_doubles(3, 4, std::vector<double>(12, 1), std::vector<double>(12, 2))})},
+      {"trivex_basis_vectors",
+       call(t, 1, {name(t, "basis"), column({2, 0, 0}), column({1, 1, 0})})},
+      {"trivex_basis_quadrilateral",
+       call(t, 3, {name(t, "basis"), doubles(3, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})})},
+      {"trivex_basiselt",
+       call(t, 1,
+            {name(t, "basiselt"), doubles(3, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}),
+             int32_matrix(3, 2, {1, 2, 3, 1, 3, 4})})},
+      {"trivex_profile",
+       call(t, 1, {name(t, "profile"), sparse(3, 3, {{0, 1}, {0, 1, 2}, {1, 2}})})},
+      {"trivex_spind_renumber", call(t, 1, {name(t, "spind"), full_pattern(3), column({3, 1, 2})})},
+      {"trivex_spind_extract", call(t, 1, {name(t, "spind"), full_pattern(3), column({2})})},
+      {"trivex_sp2st", call(t, 1, {name(t, "sp2st"), sparse(2, 2, {{0}, {1}}, 5)})},
+      {"trivex_addcol", call(t, 1, {name(t, "addcol"), full_pattern(2), scalar(2)})},
+      {"trivex_setinput_add",
+       call(t, 0,
+            {name(t, "setinput"), doubles(3, 3, {}), doubles(2, 2, {1, 2, 3, 4}), int32s({1, 3}),
+             int32_matrix(1, 2, {2, 3}), text("+")})},
+      {"trivex_setinput_cell",
+       call(t, 0, {name(t, "setinput"), cell(1, 2, {scalar(1), scalar(2)}), scalar(5), scalar(2)})},
 
       {"stepra_version", call(s, 1, {})},
       {"stepra_cvs", call(s, 1, {name(s, "cvs")})},
@@ -430,6 +511,101 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
   return seeds;
 }
 
+// ---- integration engine
+
+namespace it = integration_tables;
+
+using Fields = std::vector<std::pair<const char*, Bytes>>;
+
+// Shape tables and work arrays of an element for `blocks` NDN blocks.
+Fields shape_fields(const it::Tables& t, int blocks) {
+  const int P = t.points, n = t.nodes;
+  return {{"N", doubles(P, n, t.N)},     {"Nr", doubles(P, n, t.Nr)}, {"Ns", doubles(P, n, t.Ns)},
+          {"Nt", doubles(P, n, t.Nt)},   {"w", doubles(P, 4, t.w)},   {"jdet", filled(P, 1)},
+          {"NDN", filled(n, blocks * P)}};
+}
+
+Bytes rule(const std::vector<std::int32_t>& rows) {
+  return int32_matrix(static_cast<int>(rows.size() / 8), 8, rows);
+}
+
+// tetra4 elasticity with its stiffness and mass rules and VectMap, plus `extra` fields.
+Bytes tetra4_eltconst(const Fields& extra) {
+  const it::Tables t = it::tetra4_tables();
+  Fields f = shape_fields(t, 4);
+  f.push_back({"MatrixIntegrationRule",
+               cell(1, 2, {rule(it::elasticity_rule(4, 4)), rule(it::mass_rule(4, 4))})});
+  f.push_back({"VectMap", int32s(it::vect_map(4))});
+  for (const auto& e : extra) f.push_back(e);
+  return structure(f);
+}
+
+// Node matrix of the tetra4 reference corners (7 columns: x, y, z in the last three).
+Bytes tetra4_nodes() {
+  return doubles(
+      4, 7, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+}
+
+std::vector<std::pair<std::string, Bytes>> integration_seeds() {
+  const int v = in::velmat;
+  const Bytes command = name(v, "matrixintegrat");
+  const Bytes node_pos = int32s({1, 2, 3, 4});
+  const Bytes props = column(it::elastic_props(200, 0.3, 7.8));
+  const Bytes integ = int32s({0, 0, 12});
+  auto point = [](int kind) { return int32s({0, 0, 0, 3, kind, 0, 0}); };
+  auto single = [&](int nlhs, int kind, const Fields& extra) {
+    return call(v, nlhs,
+                {command, scalar(1), node_pos, tetra4_nodes(), point(kind), integ, props,
+                 filled(0, 0), int32s({}), filled(0, 0), tetra4_eltconst(extra)});
+  };
+  std::vector<std::int32_t> dofs(12), ind(14);
+  for (int k = 0; k < 12; ++k) dofs[k] = k;
+  for (int k = 0; k < 14; ++k) ind[k] = k;
+  const Bytes dof_table = int32s(dofs);
+  const Bytes map = int32_matrix(12, 12, it::field_major_map(4));
+  auto assembly = [&](const Bytes& target, const Bytes& descriptor, const Bytes& u,
+                      const Fields& extra) {
+    return call(v, 1,
+                {command, dof_table, node_pos, tetra4_nodes(), point(1), integ, props, filled(0, 0),
+                 map, filled(4, 1, 1), tetra4_eltconst(extra), u, target, descriptor});
+  };
+  const it::Tables quad = it::quad4_tables();
+  const Bytes square = doubles(4, 3, {0, 2, 2, 0, 0, 0, 2, 2, 0, 0, 0, 0});
+  Fields surface = shape_fields(quad, 3);
+  surface.push_back({"bas", filled(9, 4)});
+  surface.push_back({"J", filled(4, 4)});
+  const Bytes b = name(v, "buildndn");
+  return {
+      {"velmat_buildndn_volume",
+       call(v, 0,
+            {b, int32s({3}), structure(shape_fields(it::hexa8_tables(), 4)),
+             doubles(8, 3,
+                     {0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1})})},
+      {"velmat_buildndn_plane",
+       call(v, 0, {b, scalar(2), structure(shape_fields(quad, 3)), square})},
+      {"velmat_buildndn_surface", call(v, 0, {b, scalar(23), structure(surface), square})},
+      {"velmat_buildndn_line",
+       call(v, 0, {b, scalar(13), structure(shape_fields(quad, 3)), square})},
+      {"velmat_matrixintegration_single", single(1, 1, {})},
+      {"velmat_matrixintegration_both", single(2, 0, {})},
+      {"velmat_matrixintegration_condensed", single(1, 1,
+                                                    {{"Ncondense", scalar(2)},
+                                                     {"CondenseMat", filled(14, 14)},
+                                                     {"CondenseInd", int32s(ind)}})},
+      {"velmat_matrixintegration_law", single(1, 4, {{"material", text("Elastic3DNL")}})},
+      {"velmat_matrixintegration_assembly",
+       assembly(full_pattern(12), int32s({12, 0, 0}), filled(12, 2),
+                {{"RhsDefinition", int32_matrix(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 4})}})},
+      {"velmat_matrixintegration_energy",
+       assembly(structure({{"cEGI", int32s({1})}, {"Ener", filled(1, 1)}}), int32s({12, -1, 0}),
+                filled(12, 1, 1), {})},
+      {"velmat_condense",
+       call(v, 2,
+            {name(v, "condense"), scalar(2), doubles(3, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}),
+             doubles(3, 3, {2, 0, 1, 0, 2, 0, 1, 0, 2})})},
+  };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -442,6 +618,7 @@ int main(int argc, char** argv) {
   for (auto& seed : plate_shell_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : planar_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : integration_seeds()) seeds.push_back(std::move(seed));
   for (const auto& seed : seeds) {
     const std::string path = folder + "/" + seed.first;
     std::FILE* f = std::fopen(path.c_str(), "wb");
