@@ -3,6 +3,7 @@
 // on the caller's list, and refusals that leave every in-place argument as it was.
 #include "tests/host/trivex/trivex_fixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -278,6 +279,8 @@ TEST(Mind, RangeTablesSelectAndScaleStretches) {
       {{2, 3, 2}, {0, 4, 8, 0}},          // [2 3 2]
       {{3, 1, 3, 1, 1, 1}, {1, 0, 4, 0}}, // rows given out of order: [3 3 1; 1 1 1]
       {{2, 1, 0.5}, {0, 0, 0, 0}},        // start above end: unused, so nothing is kept
+      // A NaN start marks an unused row; it leaves the others in order of start.
+      {{1, 3, NAN, 2, 1, 3, 1, 2, 1, 1, 1, 1}, {1, 2, 4, 0}}, // [1 1 1; 3 3 1; NaN 1 1; 2 2 1]
   };
   for (const Case& c : cases) {
     auto ki = make_column({1, 2, 3}), ke = make_column({1, 2, 4}), n = make_scalar(2);
