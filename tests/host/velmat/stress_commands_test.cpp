@@ -89,6 +89,9 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
   // Non-symmetric matrices with real values: triangular, and a Jordan block.
   expect_values(principal({1, 0, 0, 5, 4, 0, 6, 7, -2}), {-2, 1, 4}, 1e-12);
   expect_values(principal({1, 0, 0, 1, 1, 0, 0, 0, 2}), {1, 1, 2}, 1e-7);
+  // A triple value whose mean diagonal is not exact in doubles: the shifted matrix is round-off.
+  expect_values(principal({0.1, 0, 0, 0.2, 0.1, 0, 0, 0, 0.1}), {0.1, 0.1, 0.1}, 1e-15);
+  expect_values(principal({0.7, 0, 0, 3, 0.7, 0, 1, 2, 0.7}), {0.7, 0.7, 0.7}, 1e-15);
   auto out = make_double(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3});
   auto r = velmat("princstress", 1, {out.get()});
   EXPECT_EQ(mxGetM(r.out(0)), 3);
@@ -97,6 +100,8 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
 
 TEST(Princstress, Refusals) {
   auto rotation = make_double(3, 3, {0, 1, 0, -1, 0, 0, 0, 0, 1});
+  // Complex pair 0.1 ± 1e-9 i: small, but far above round-off.
+  auto small_turn = make_double(3, 3, {0.1, 1e-9, 0, -1e-9, 0.1, 0, 0, 0, 0.1});
   auto sparse = mexhost::make_sparse(2, 2, {0, 1, 2}, {0, 1}, {1, 1});
   auto wide = make_double(3, 4), nan = make_double(3, 3, {NAN, 0, 0, 0, 1, 0, 0, 0, 1});
   auto ints = mexhost::make_int32(3, 3);
@@ -106,6 +111,7 @@ TEST(Princstress, Refusals) {
   };
   for (const Case& c :
        {Case{{rotation.get()}, "Complex eigenvalue exist"},
+        Case{{small_turn.get()}, "Complex eigenvalue exist"},
         Case{{sparse.get()}, "Full matrix needed."}, Case{{wide.get()}, "Only 3x3 matrix"},
         Case{{nan.get()}, "Problem to compute eigenvalues"},
         Case{{ints.get()}, "princstress: the matrix must be real double"},
