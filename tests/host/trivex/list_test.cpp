@@ -74,6 +74,18 @@ TEST(Insertinkie, TakesEntriesWithBothIndicesAndANonZeroValue) {
   EXPECT_EQ(values(shared.get()), (std::vector<double>{1, 0, 1, 0})); // seen by every sharer
 }
 
+TEST(Insertinkie, ReadsTheOrderAsMindDoes) {
+  // An order computed in floating point just below 4 is 4 for "mind", so the element's indices
+  // must be those of a 4-by-4 matrix too: (2, 1) and (1, 2), from 0, are 7 and 10.
+  for (double n : {4.0, 4 - 1e-12, 3.95}) {
+    Buffer b = buffer(4, {});
+    auto two = make_double(2, 2, {0, 5, 6, 0});
+    auto r = insert(two.get(), {1, 2}, b, n);
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(values(b.kie.get()), (std::vector<double>{7, 10, 0, 0, 5, 6, 0, 0})) << n;
+  }
+}
+
 TEST(Insertinkie, GrowsAFullBufferForASparseElement) {
   Buffer b = buffer(1, {{3, 4}});
   auto ke = trivex_test::sparse_of(1, 1, {2});
