@@ -80,14 +80,9 @@ PrincipalValues cubic(const double a[9], double largest, double values[3]) {
   return PrincipalValues::real;
 }
 
-} // namespace
-
-PrincipalValues principal_values(const double a[9], double values[3]) {
-  double largest = 0;
-  for (int k = 0; k < 9; ++k) {
-    if (!std::isfinite(a[k])) return PrincipalValues::failed;
-    largest = std::max(largest, std::fabs(a[k]));
-  }
+// The values of a matrix whose largest entry lies in [1, 2): its sums of squares and its
+// determinant stay far from overflow and underflow.
+PrincipalValues unit_principal_values(const double a[9], double largest, double values[3]) {
   // Stress tensors assembled in floating point may differ from their transpose by round-off;
   // such a tensor is taken as symmetric (the values of its symmetric part).
   const double tolerance = symmetry_tolerance * largest;
@@ -100,6 +95,28 @@ PrincipalValues principal_values(const double a[9], double values[3]) {
   if (!jacobi(s, values)) return PrincipalValues::failed;
   std::sort(values, values + 3);
   return PrincipalValues::real;
+}
+
+} // namespace
+
+PrincipalValues principal_values(const double a[9], double values[3]) {
+  double largest = 0;
+  for (int k = 0; k < 9; ++k) {
+    if (!std::isfinite(a[k])) return PrincipalValues::failed;
+    largest = std::max(largest, std::fabs(a[k]));
+  }
+  if (largest == 0) {
+    values[0] = values[1] = values[2] = 0;
+    return PrincipalValues::real;
+  }
+  // Scaled by a power of two, exactly, and the values scaled back.
+  const int exponent = std::ilogb(largest);
+  double unit[9];
+  for (int k = 0; k < 9; ++k) unit[k] = std::ldexp(a[k], -exponent);
+  const PrincipalValues found = unit_principal_values(unit, std::ldexp(largest, -exponent), values);
+  if (found == PrincipalValues::real)
+    for (int i = 0; i < 3; ++i) values[i] = std::ldexp(values[i], exponent);
+  return found;
 }
 
 } // namespace velmat

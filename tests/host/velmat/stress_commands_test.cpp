@@ -92,6 +92,14 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
   // A triple value whose mean diagonal is not exact in doubles: the shifted matrix is round-off.
   expect_values(principal({0.1, 0, 0, 0.2, 0.1, 0, 0, 0, 0.1}), {0.1, 0.1, 0.1}, 1e-15);
   expect_values(principal({0.7, 0, 0, 3, 0.7, 0, 1, 2, 0.7}), {0.7, 0.7, 0.7}, 1e-15);
+  // Entries far from 1 either way: squares and determinants would overflow or underflow.
+  for (double size : {1e-300, 1e-200, 1e200, 1e300}) {
+    Dense scaled = rotated_diagonal({-1, 2, 3}, 0.4, axis);
+    for (double& v : scaled) v *= size;
+    expect_values(principal(scaled), {-size, 2 * size, 3 * size}, 1e-14 * size);
+    expect_values(principal({size, 0, 0, 5 * size, 4 * size, 0, 6 * size, 7 * size, -2 * size}),
+                  {-2 * size, size, 4 * size}, 1e-12 * size);
+  }
   auto out = make_double(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3});
   auto r = velmat("princstress", 1, {out.get()});
   EXPECT_EQ(mxGetM(r.out(0)), 3);
