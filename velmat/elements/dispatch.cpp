@@ -135,10 +135,14 @@ void run_routine(const Route& route, const ElementArrays& a, const Blocks& block
   if (auto routine = routine_of(route, kind)) routine(route.element, a, blocks, out);
 }
 
-// Problem kind integ[b+6]; an integ that ends before it counts as no problem kind.
-std::int32_t problem_kind(const ElementArrays& a, const Blocks& blocks) {
+// Problem kind integ[b+6]. An integ that ends before it is refused for a named element (its
+// matrices would silently compute nothing); for a name the table does not hold it counts as
+// no problem kind, and the call is refused by name.
+std::int32_t problem_kind(const ElementRow* row, const ElementArrays& a, const Blocks& blocks) {
   const std::int64_t problem = blocks.b + 6;
-  return problem < a.integ.size ? a.integ[problem] : 0;
+  if (problem < a.integ.size) return a.integ[problem];
+  if (row) require_entries(a, "integ", problem, 1, a.integ.size, "problem kind");
+  return 0;
 }
 
 // Puts the kind slot back to the call kind however the call ends.
@@ -194,7 +198,7 @@ const Route& select_route(const ElementRow* row, const ElementArrays& a, const B
                               : kind == nodal_stresses ? r.stresses
                                                        : r.matrices;
   if (selection == Selection::plane_only) return r.plane;
-  const std::int32_t problem = problem_kind(a, blocks);
+  const std::int32_t problem = problem_kind(row, a, blocks);
   if (problem == axisymmetric_problem) return r.axisymmetric;
   if (selection == Selection::plane_1_2_axi_3 && problem != 1 && problem != 2)
     return computes_nothing;
