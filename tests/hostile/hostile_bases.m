@@ -23,6 +23,10 @@ function bases = hostile_bases(folder)
   [EC, plane_props] = eltconst_plane();
   plane_node = [(1:4)' zeros(4, 3) [-2 -2; 2 -2; 2 2; -2 2] zeros(4, 1)];
   A6 = magic(6) + magic(6)' + 40 * eye(6);
+  law_ec = law_eltconst('hexa8');
+  [solid_ec, solid_props] = eltconst_solid('hexa8', 200, 0.3, 1);
+  velmat('buildndn', int32(3), solid_ec, X);
+  D6 = blkdiag(solid_props(3) * ones(3) + 2 * solid_props(4) * eye(3), solid_props(4) * eye(3));
   mesh = fullfile(folder, 'mesh');
   m = nopo_mesh('coords', [0 0; 1 0; 1 1; 0 1]);
   m.elements = {nopo_element(4, [1 2 3 4]), nopo_element(3, [1 2 3])};
@@ -58,6 +62,10 @@ function bases = hostile_bases(folder)
     'velmat', {'buildndn', int32(2), EC, [-2 -2; 2 -2; 2 2; -2 2]}, 0
     'velmat', {'matrixintegration', 1, int32((1:4)'), plane_node, int32([0 0 0 2 0 0 0]'), int32([0 0 8]'), plane_props, [], int32([]), [], EC}, 2
     'velmat', {'condense', 4, A6, hilb(6) + eye(6)}, 2
+    'velmat', {'StressObserve', law_ec, int32([0 8 0 0 6; 5 0 1 2 6]), [7 1 0], X, int32([0 0 0 3 1 0 1]')}, 1
+    'velmat', {'k<-k+a*x*y', ones(5, 4), (1:6)', [2; -1; 0.5], 3, int32([6 1 0 5 2 3 2 1])}, 0
+    'velmat', {'k<-k+a*x*y', zeros(2), [1; 2; 10; 20], [1; 0; 0; 1], [1 0; 0 3], int32([0 0 0 2 2 2 1 1])}, 0
+    'velmat', {'Mecha3DInteg', zeros(24), eye(3), D6, zeros(3), solid_ec.w(:, 4), solid_ec.jdet, solid_ec.NDN, int32([8 24 8 2])}, 0
     'velmat', {'xkx_trans', [0 1 0; -1 0 0; 0 0 1], reshape(1:36, 6, 6)}, 1
     'velmat', {'asmsparse', K, int32([2 1 0 0 1]), [1 2 3], int32([1 2; 2 3])}, 0
     'velmat', {'asmsparse', K, int32([2 0 0 0 1]), [1 2; 3 4], int32([1 3; 2 4])}, 0
