@@ -104,3 +104,17 @@
 %!   assert(strfind(err.message, 'the point is 8'));
 %! end
 %! assert(K, zeros(24));
+
+%!test
+%! % an observation matrix too large for memory is refused before NDN and jdet are computed
+%! EC = law_eltconst('hexa8'); EC.NDN(:) = 3; EC.jdet(:) = 5;
+%! X = solid_geometry('hexa8', 0.05);
+%! huge = int32([intmax('int32') - 1, 8, 0, 0, 0]);   % Nc = 2^31 - 1 components per point
+%! try
+%!   velmat('StressObserve', EC, huge, 1, X, int32([0 0 0 3 1 0 0]'));
+%!   error('not refused');
+%! catch err
+%!   assert(isempty(strfind(err.message, 'not refused')));
+%! end
+%! assert(all(EC.NDN(:) == 3));
+%! assert(all(EC.jdet == 5));
