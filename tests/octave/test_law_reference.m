@@ -143,3 +143,66 @@
 %! end, end, end, end
 %! assert(cube_dist(K - K0, R - K0) < 1e-12);
 %! assert(K(31:33, :), K0(31:33, :));
+
+%!function a = law_case (material)
+%! % The arguments of one assembly-mode call of a law on one element, each its own array.
+%! if strcmp(material, 'fs_matrix')
+%!   EC = law_eltconst('quad4'); X = [0 0 0; 2 0.5 -1; 1.7 2.1 0.5; -0.3 1.5 0.8];
+%!   F = 4; mode = 23; kind = 5; props = 0;
+%! else
+%!   EC = law_eltconst('hexa8'); X = solid_geometry('hexa8', 0.05);
+%!   F = 3; mode = 3; kind = 4;
+%!   props = [7; 0; 0.9; 0.35; 4; 1; 2];
+%!   EC.ConstitTopology = {int32(reshape(mod(0:35, 7) + 1, 6, 6))};
+%! end
+%! EC.material = material;
+%! Nnode = rows(X); n = F * Nnode;
+%! a.dofs = int32((0:n - 1)'); a.node_pos = int32((1:Nnode)');
+%! a.node = [(1:Nnode)' zeros(Nnode, 3) X]; a.point = int32([0 0 0 mode kind 0 0]');
+%! a.integ = int32([0 0 n]'); a.props = props; a.initial = [];
+%! a.map = int32(reshape(1:n * n, n, n)); a.EC = EC;
+%! a.U = [0.01 * sin((1:n)') ones(n, 1)];
+%! a.K = sparse(ones(n)); a.desc = int32([n 0 0]);
+
+%!function a = law_call (a)
+%! velmat('matrixintegration', a.dofs, a.node_pos, a.node, a.point, a.integ, a.props, a.initial, ...
+%!        a.map, [], a.EC, a.U, a.K, a.desc);
+
+%!test
+%! % every refused law call leaves the global matrix, the DOF values, point, NDN and jdet as
+%! % they were (each compared with a copy of its own)
+%! cases = {
+%!   'hyperelastic', @(a) setfield(a, 'EC', setfield(a.EC, 'material', 'hyperelastiX')), 'not supported'
+%!   'hyperelastic', @(a) setfield(a, 'EC', setfield(a.EC, 'ConstitTopology', {1})), 'ConstitTopology must be int32'
+%!   'Elastic3DNL', @(a) setfield(a, 'EC', rmfield(a.EC, 'ConstitTopology')), 'ConstitTopology must be int32'
+%!   'hyperelastic', @(a) setfield(a, 'props', [7; 2; 1; 1; 1]), 'volumetric form 2'
+%!   'hyperelastic', @(a) setfield(a, 'point', int32([0 0 0 3 4 0 3]')), 'props has 7'
+%!   'hyperelastic', @(a) setfield(a, 'integ', int32([0 0 23]')), 'the element matrix has 23 rows'
+%!   'hyperelastic', @(a) setfield(a, 'dofs', a.dofs(1:23)), 'DOF table has 23 rows'
+%!   'hyperelastic', @(a) setfield(setfield(a, 'dofs', int32([0:22 24]')), 'K', sparse(ones(25))), 'row count has 24'
+%!   'hyperelastic', @(a) setfield(a, 'U', zeros(24, 0)), 'no column'
+%!   'hyperelastic', @(a) setfield(a, 'U', a.U + 1i), 'complex'
+%!   'hyperelastic', @(a) setfield(a, 'point', int32([0 0 0 2 4 0 0]')), 'needs mode 3'
+%!   'Elastic3DNL', @(a) setfield(a, 'props', a.props(1:6)), 'props has 6'
+%!   'Elastic3DNL', @(a) setfield(a, 'EC', setfield(a.EC, 'ConstitTopology', {int32(ones(5, 7))})), 'has 35 entries'
+%!   'Elastic3DNL', @(a) setfield(a, 'EC', setfield(a.EC, 'ConstitTopology', {-int32(ones(6))})), 'must be a 1-based props index'
+%!   'Elastic3DNL', @(a) setfield(a, 'initial', ones(47, 1)), 'has 47 rows'
+%!   'fs_matrix', @(a) setfield(a, 'EC', rmfield(a.EC, 'bas')), 'EltConst.bas'
+%!   'fs_matrix', @(a) setfield(a, 'point', int32([0 0 0 2 2 0 0]')), 'needs mode 23'
+%!   'fs_matrix', @(a) setfield(a, 'EC', setfield(a.EC, 'bas', zeros(9, 3))), 'EltConst.bas'
+%!   'fs_matrix', @(a) setfield(a, 'integ', int32([0 0 15]')), 'the element matrix has 15 rows'
+%!   'fs_matrix', @(a) setfield(setfield(a, 'dofs', int32([0:14 -1 16]')), 'K', sparse(ones(17))), 'row count has 16'
+%! };
+%! for k = 1:rows(cases)
+%!   a = cases{k, 2}(law_case(cases{k, 1}));
+%!   if strcmp(cases{k, 3}, 'EltConst.bas')
+%!     a.point(5) = 1;                        % the coupling blocks
+%!   end
+%!   K0 = a.K * 1; U0 = a.U + 0; point0 = a.point + 0;
+%!   NDN0 = a.EC.NDN + 0; jdet0 = a.EC.jdet + 0;
+%!   msg = '';
+%!   evalc('try, law_call(a); catch err, msg = err.message; end');
+%!   assert(! isempty(strfind(msg, cases{k, 3})), sprintf('case %d: %s', k, msg));
+%!   assert(isequal(a.K, K0) && isequal(a.U, U0) && isequal(a.point, point0), sprintf('case %d', k));
+%!   assert(isequal(a.EC.NDN, NDN0) && isequal(a.EC.jdet, jdet0), sprintf('case %d', k));
+%! end
