@@ -292,6 +292,30 @@ TEST(LawIntegration, RefusalsComeBeforeAnythingIsWritten) {
   }
 }
 
+TEST(LawIntegration, AFailedAllocationLeavesEveryInPlaceArgumentAsItWas) {
+  for (const char* material : {"hyperelastic", "Elastic3DNL", "fs_matrix"}) {
+    for (long k = 1;; ++k) {
+      SCOPED_TRACE(std::string(material) + " allocation " + std::to_string(k));
+      Group g;
+      g.material = material;
+      if (g.material == "fs_matrix") g.make_surface(), g.kind = 5;
+      Arrays a = build(g);
+      const std::vector<double> K = mexhost::values(a.K.get()), u = mexhost::values(a.u.get());
+      const std::vector<std::int32_t> point = mexhost::int32_values(a.point.get());
+      mexhost::fail_allocation(k);
+      auto r = run(a, false);
+      mexhost::fail_allocation(0);
+      if (!r.failed) break; // past the last allocation of the call
+      EXPECT_FALSE(r.escaped);
+      EXPECT_EQ(mexhost::values(a.K.get()), K);
+      EXPECT_EQ(mexhost::values(a.u.get()), u);
+      EXPECT_EQ(mexhost::int32_values(a.point.get()), point);
+      EXPECT_EQ(mexhost::call_blocks(), 0u);
+      ASSERT_LT(k, 20);
+    }
+  }
+}
+
 TEST(LawIntegration, HyperelasticAssemblyAddsTangentAndInternalForces) {
   Group g;
   Arrays a = build(g);
