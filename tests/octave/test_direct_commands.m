@@ -119,6 +119,15 @@
 %! assert(all(EC.NDN(:) == 3));
 %! assert(all(EC.jdet == 5));
 
+%!function msg = refusal (f)
+%! % The message of the error f raises, '' when it raises none.
+%! msg = '';
+%! try
+%!   f();
+%! catch err
+%!   msg = err.message;
+%! end
+
 %!test
 %! % refused in-place calls leave their target as it was: k<-k+a*x*y
 %! x = (1:4)'; y = (1:4)';
@@ -137,12 +146,7 @@
 %! };
 %! for k = 1:rows(cases)
 %!   A = reshape(1:16, 4, 4); A0 = A + 0;
-%!   msg = '';
-%!   try
-%!     velmat('k<-k+a*x*y', A, x, y, cases{k, 1}, cases{k, 2});
-%!   catch err
-%!     msg = err.message;
-%!   end
+%!   msg = refusal(@() velmat('k<-k+a*x*y', A, x, y, cases{k, 1}, cases{k, 2}));
 %!   assert(! isempty(strfind(msg, cases{k, 3})), sprintf('case %d: %s', k, msg));
 %!   assert(A, A0);
 %! end
@@ -165,12 +169,7 @@
 %! };
 %! for k = 1:rows(cases)
 %!   K = cases{k, 1} + 0; K0 = K + 0;
-%!   msg = '';
-%!   try
-%!     velmat('Mecha3DInteg', K, F, D, S, cases{k, 2:5});
-%!   catch err
-%!     msg = err.message;
-%!   end
+%!   msg = refusal(@() velmat('Mecha3DInteg', K, F, D, S, cases{k, 2:5}));
 %!   assert(! isempty(strfind(msg, cases{k, 6})), sprintf('case %d: %s', k, msg));
 %!   assert(K, K0);
 %! end
@@ -193,12 +192,7 @@
 %! };
 %! for k = 1:rows(cases)
 %!   EC.NDN(:) = 3; EC.jdet(:) = 5;
-%!   msg = '';
-%!   try
-%!     velmat('StressObserve', EC, cases{k, 1:4});
-%!   catch err
-%!     msg = err.message;
-%!   end
+%!   msg = refusal(@() velmat('StressObserve', EC, cases{k, 1:4}));
 %!   assert(! isempty(strfind(msg, cases{k, 5})), sprintf('case %d: %s', k, msg));
 %!   assert(all(EC.NDN(:) == 3) && all(EC.jdet == 5), sprintf('case %d', k));
 %! end
