@@ -53,6 +53,19 @@
 %! end
 
 %!test
+%! % Elastic3DNL in single mode on the second element: its props block (point(7) = 43) and its
+%! % column of the initial stresses
+%! EC = law_eltconst('tetra10'); EC.material = 'Elastic3DNL';
+%! EC.ConstitTopology = {int32(reshape(1:36, 6, 6))};
+%! X = solid_geometry('tetra10', 0.05);
+%! props = [zeros(40, 1); 9 * ones(3, 1); Daniso(:)];
+%! point = int32([0 0 0 3 4 0 0; 0 0 0 3 4 0 43]');
+%! initial = [zeros(24, 1) cos((1:24)')];
+%! K = velmat('matrixintegration', 2, int32([(1:10)' (1:10)']), [(1:10)' zeros(10, 3) X], ...
+%!            point, int32([0 0 30]'), props, initial, int32([]), [], EC);
+%! assert(cube_dist(K, law_ref_elastic3dnl(EC, X, zeros(30, 1), Daniso, initial(:, 2))) < 1e-10);
+
+%!test
 %! % fs_matrix on a warped quadrilateral: follower pressure with displacements and a varying
 %! % pressure, and the coupling blocks of kinds 1 and 2
 %! X = [0 0 0; 2 0.5 -1; 1.7 2.1 0.5; -0.3 1.5 0.8];
