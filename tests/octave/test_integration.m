@@ -259,6 +259,11 @@
 %! velmat('buildndn', 3, setfield(EC, 'Nt', EC.Nr), zeros(4, 3));
 %!error <Not a valid NDN mode>
 %! velmat('buildndn', 5, eltconst_plane(), zeros(4, 3));
+%!error <Not a valid NDN mode>
+%! velmat('buildndn', 2^32 + 2, eltconst_plane(), zeros(4, 2));  % would wrap onto mode 2
+%!error <the 4 integration points need 4 entries>
+%! EC = eltconst_plane(); EC.jdet = zeros(4, 0);  % the right row count, no room
+%! velmat('buildndn', 2, EC, zeros(4, 2));
 %!error <EltConst must be a structure>
 %! velmat('buildndn', 2, 1, zeros(4, 2));
 %!error <coordinates have 3 rows>
