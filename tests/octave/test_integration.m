@@ -217,6 +217,30 @@
 %! assert(point(5), int32(1));
 
 %!test
+%! % arrays that receive results in place must be real: a complex one reaches the command as a
+%! % converted copy, and the results would be lost while the call reports success
+%! EC = eltconst_plane(); X = [-2 -2; 2 -2; 2 2; -2 2];
+%! for f = {'NDN', 'jdet', 'bas', 'J'}
+%!   S = EC; S.bas = zeros(9, 4); S.J = zeros(4, 4);
+%!   S.(f{1}) = complex(S.(f{1}), 1);
+%!   before = value_copy(S);
+%!   msg = refusal_message(@() velmat('buildndn', 23, S, [X zeros(4, 1)]));
+%!   assert(strfind(msg, sprintf('EltConst.%s is complex; it receives results in place', f{1})));
+%!   assert(value_copy(S), before);
+%! end
+%! m = integration_mesh(1, 1, 1);
+%! [EC, props] = eltconst_solid('hexa8', E, nu, rho);
+%! K = m.K; velmat('fillvalue', K, 1); K = K * (1 + 1i); before = value_copy(K);
+%! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
+%!                       m.integ, props, [], m.map, [], EC, zeros(rows(K), 1), K, m.desc));
+%! assert(strfind(msg, 'input 13 (the global matrix) is complex'));
+%! assert(value_copy(K), before);
+%! en = struct('cEGI', int32(1), 'Ener', complex(0, 0));
+%! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
+%!                       m.integ, props, [], m.map, [], EC, ones(rows(K), 1), en, int32([24 -1 0])));
+%! assert(strfind(msg, 'Ener is complex'));
+
+%!test
 %! % buildndn, mode 2 and 23 on the square [-2, 2]^2 of a bilinear element on [-1, 1]^2
 %! EC = eltconst_plane();
 %! X = [-2 -2; 2 -2; 2 2; -2 2];

@@ -110,10 +110,15 @@ void read_assembly_inputs(const Call& call, GroupArrays& g) {
     if (!cegi || !ener) fail("matrixintegrat: the energy structure needs fields cEGI and Ener");
     g.cegi = read_int32_matrix(cegi, "matrixintegrat: cEGI");
     g.ener = read_matrix(ener, "matrixintegrat: Ener");
+    if (mxIsComplex(ener))
+      fail("matrixintegrat: Ener is complex; it receives the energies in place and must be real");
     return;
   }
   const mexkit::SparseView k =
       mexkit::sparse_data(target, "matrixintegrat: input 13 (the global matrix)");
+  if (mxIsComplex(target))
+    fail("matrixintegrat: input 13 (the global matrix) is complex; element matrices are added "
+         "into it in place and it must be real");
   g.K = {k.ir, k.jc, k.pr, k.rows, k.columns};
   g.missing = registry_sink();
   g.map = read_int32_matrix(call.prhs[8], "matrixintegrat: input 9 (the position map)");

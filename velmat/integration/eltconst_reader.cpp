@@ -31,6 +31,15 @@ Matrix field_matrix(const mxArray* s, const char* name, bool required) {
   return m;
 }
 
+// A work field the engine writes: a complex one would reach the engine as a converted copy
+// and the results would never reach the caller.
+Matrix written_matrix(const mxArray* s, const char* name, bool required) {
+  const mxArray* f = field(s, name);
+  if (f && mxIsComplex(f))
+    mexkit::fail("EltConst.%s is complex; it receives results in place and must be real", name);
+  return field_matrix(s, name, required);
+}
+
 IntMatrix int32_view(const mxArray* f, const char* what) {
   if (!mxIsInt32(f) || mxIsSparse(f))
     mexkit::fail("%s must be int32; it is %s", what, mxGetClassName(f));
@@ -107,10 +116,10 @@ EltConst read_eltconst(const mxArray* a, EltConstUse use) {
   e.Nt = field_matrix(a, "Nt", false);
   e.N = field_matrix(a, "N", true);
   e.w = field_matrix(a, "w", true);
-  e.jdet = field_matrix(a, "jdet", true);
-  e.NDN = field_matrix(a, "NDN", true);
-  e.bas = field_matrix(a, "bas", false);
-  e.J = field_matrix(a, "J", false);
+  e.jdet = written_matrix(a, "jdet", true);
+  e.NDN = written_matrix(a, "NDN", true);
+  e.bas = written_matrix(a, "bas", false);
+  e.J = written_matrix(a, "J", false);
   if (use == EltConstUse::shape_derivatives) return e;
 
   if (const mxArray* nc = field(a, "Ncondense")) {
