@@ -314,6 +314,8 @@
 %! assert(Kr, A); assert(Mr, A); assert(K, A);
 %! K = A + 0; Kr = velmat('condense', 2, K, []);
 %! assert(Kr, 4 - 1 / 3, 1e-15);
+%! L = A + 0; [Lr, Mr] = velmat('condense', 2, L, []);  % two outputs asked for without M
+%! assert(Lr, Kr); assert(size(Mr), [0 0]);
 %! assert(K(1, 2), -1 / 3, 1e-15); assert(K(2, 2), 1 / 3, 1e-15);
 %! K = A + 0; [Kr, Mr] = velmat('condense', 1, K, A + 0);
 %! assert(size(Kr), [0 0]); assert(size(Mr), [0 0]);

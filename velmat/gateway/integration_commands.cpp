@@ -213,7 +213,13 @@ void condense(const Call& call) {
   double* out = mxGetPr(call.plhs[0]);
   for (std::int64_t c = 0; c < nr; ++c)
     std::memcpy(out + c * nr, K.data + c * n, static_cast<std::size_t>(nr) * sizeof(double));
-  if (!has_m || call.nlhs < 2) return;
+  if (call.nlhs < 2) return;
+  // Without M a requested second output is the empty reduced M: failing on the missing output
+  // after K has been condensed in place would invite a second, wrong condensation.
+  if (!has_m) {
+    call.plhs[1] = mxCreateDoubleMatrix(0, 0, mxREAL);
+    return;
+  }
   call.plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(nr), static_cast<mwSize>(nr), mxREAL);
   out = mxGetPr(call.plhs[1]);
   for (std::int64_t c = 0; c < nr; ++c)
