@@ -241,6 +241,70 @@
 %! assert(strfind(msg, 'Ener is complex'));
 
 %!test
+%! % refused calls in assembly and energy mode, each with one adversarial argument: K, u, point,
+%! % Ener and EltConst keep their values, in the arguments and in the variables sharing them
+%! m = integration_mesh(1, 1, 1);
+%! [EC, props] = eltconst_solid('hexa8', E, nu, rho);
+%! EC.RhsDefinition = int32([101 0 1 0 0 0 -1 0 8]);
+%! K = m.K; velmat('fillvalue', K, 2);
+%! base = struct('dofs', m.dofs, 'NodePos', m.NodePos, 'Node', m.Node, 'point', m.point, ...
+%!               'integ', m.integ, 'props', props, 'S0', [], 'map', m.map, 'info', ones(8, 1), ...
+%!               'EC', EC, 'u', ones(rows(K), 2), 'K', K, 'desc', m.desc);
+%! energy = base;
+%! energy.K = struct('cEGI', int32(1), 'Ener', 3 * ones(1, 2)); energy.desc = int32([24 -1 0]);
+%! cases = {
+%!   'a.NodePos(1) = 0;', 'NodePos(1,1) is 0'
+%!   'a.NodePos(8) = 99;', 'NodePos(8,1) is 99'
+%!   'a.NodePos = double(a.NodePos);', 'NodePos must be int32'
+%!   'a.point(7) = 2;', 'reads props entries 2 to 4 of its block at offset 2'
+%!   'a.point(7) = -1;', 'at offset -1'
+%!   'a.point(6) = 1;', 'integ(point(6,1)+3) must be an entry of integ'
+%!   'a.point(5) = 0;', 'Call kind 0 (both matrices) is not supported in assembly mode'
+%!   'a.point(4) = 13;', 'Not a supported NDN method'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 1) = 17;', 'row 1: the row offset (column 1) is 17'
+%!   'a.EC.MatrixIntegrationRule{1}(2, 4) = 30;', 'row 2: the trial NDN column (column 4) is 30'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 6) = -1;', 'row 1: the last coefficient index'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 8) = 1;', 'row 1: the first point (column 8) is 1'
+%!   'a.EC.NDN = zeros(8, 31);', 'EltConst.NDN has 31 columns'
+%!   'a.EC.jdet = zeros(7, 1);', 'EltConst.jdet has 7 entries'
+%!   'a.EC.w = int32(a.EC.w);', 'EltConst.w must be a full double array; it is int32'
+%!   'a.props = int32(a.props);', 'input 7 (props) must be a full double array; it is int32'
+%!   'a.EC.Ncondense = -1; a.EC.CondenseMat = 0; a.EC.CondenseInd = int32(0);', ...
+%!       'EltConst.Ncondense is -1'
+%!   'a.EC.Ncondense = 2; a.EC.CondenseMat = zeros(26); a.EC.CondenseInd = int32([0:24 26]);', ...
+%!       'EltConst.CondenseInd(26) is 26'
+%!   'a.dofs(1) = rows(a.K);', 'entry (1,1) is 24; it must be below the global matrix''s column count, 24'
+%!   'a.map(5) = 577;', 'position map entry (5,1) is 577'
+%!   'a.map(5) = 0;', 'position map entry (5,1) is 0'
+%!   'a.desc(1) = 25;', 'the element DOF table has 24 rows'
+%!   'a.u = ones(10, 2);', 'it must be below the DOF value matrix''s row count, 10'
+%!   'a.info = [];', 'InfoAtNode is empty'
+%!   'a.info = ones(8, 1, ''int32'');', 'input 10 (InfoAtNode) must be a full double array'
+%!   'a.EC.RhsDefinition(2) = -1;', 'InfoAtNode row of the first node (field 2) is -1'
+%!   'a.EC.RhsDefinition(3) = 2;', 'InfoAtNode row of the last node (fields 2 and 3) is 14'
+%!   'a.EC.RhsDefinition(5) = 3;', 'the loaded field (field 5) is 3'
+%!   'a.EC.RhsDefinition(7) = 0;', '.bas not implemented'
+%!   'a.EC.VectMap(2) = 0;', 'EltConst.VectMap(2) is 0'
+%!   'a = energy; a.K.cEGI = int32(2);', 'cEGI(1) is 2'
+%!   'a = energy; a.K.cEGI = int32([]);', 'cEGI has 0 entries'
+%!   'a = energy; a.K.Ener = 3;', 'Ener has 1 columns'
+%!   'a = energy; a.EC = rmfield(a.EC, ''VectMap'');', 'Energy mode needs EltConst.VectMap'
+%!   'a = energy; a.EC.VectMap(3) = 25;', 'EltConst.VectMap(3) is 25'
+%!   'a = energy; a.desc(1) = 30; a.dofs(30) = 0;', 'element size is 30'
+%! };
+%! for k = 1:rows(cases)
+%!   a = base;
+%!   eval(cases{k, 1});
+%!   shared = a;  % every array of `shared` shares its data with the one of `a`
+%!   before = value_copy(a);
+%!   args = struct2cell(a);
+%!   msg = refusal_message(@() velmat('matrixintegration', args{:}));
+%!   assert(! isempty(strfind(msg, cases{k, 2})), 'case %d: %s', k, msg);
+%!   assert(value_copy(a), before);
+%!   assert(value_copy(shared), before);
+%! end
+
+%!test
 %! % buildndn, mode 2 and 23 on the square [-2, 2]^2 of a bilinear element on [-1, 1]^2
 %! EC = eltconst_plane();
 %! X = [-2 -2; 2 -2; 2 2; -2 2];
