@@ -336,6 +336,31 @@
 %! velmat('buildndn', 3.7, S, 2 * solid_reference('hexa8'));
 %! assert(S.jdet, 8 / 1 * ones(8, 1), 1e-14);
 
+%!test
+%! % buildndn's checks in their order, each refusal leaving the structure as it was
+%! EC = eltconst_plane(); EC.NDN(:) = 7; EC.jdet(:) = 7;
+%! X = [-2 -2; 2 -2; 2 2; -2 2];
+%! cases = {
+%!   2, 'S = struct([]);', 'EltConst must not be empty'
+%!   2, 'S = rmfield(S, ''Ns'');', 'buildndn: EltConst.Ns is required by this NDN mode and absent'
+%!   3, 'S.Nt = S.Nr(1:3, :);', 'buildndn: EltConst.Nt is 3-by-4; it must have the size of Nr, 4-by-4'
+%!   2, 'S.jdet = zeros(3, 1); S.NDN = zeros(3, 12);', 'Problem of row allocation in jdet'
+%!   5, 'S.NDN = zeros(3, 12);', 'Problem of row allocation in NDN '
+%!   5, 'S.NDN = zeros(4, 11);', 'Not a valid NDN mode'
+%!   23, 'S.NDN = zeros(4, 16);', 'Problem of column allocation in NDN'
+%!   3, 'S.Nt = S.Nr;', 'Problem of column allocation in NDN'
+%!   13, 'S.NDN = zeros(4, 16);', 'Problem of column allocation in NDN'
+%! };
+%! for k = 1:rows(cases)
+%!   S = EC;
+%!   eval(cases{k, 2});
+%!   before = value_copy(S);
+%!   msg = refusal_message(@() velmat('buildndn', cases{k, 1}, S, [X zeros(4, 1)]));
+%!   assert(msg, ['velmat: ' cases{k, 3}]);
+%!   assert(value_copy(S), before);
+%!   assert(value_copy(EC.NDN), 7 * ones(4, 12));
+%! end
+
 %!error <Problem of row allocation in jdet>
 %! EC = eltconst_plane(); EC.jdet = zeros(3, 1);
 %! velmat('buildndn', 2, EC, zeros(4, 2));
