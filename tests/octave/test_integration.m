@@ -197,6 +197,10 @@
 %! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
 %! EC.material = 'Elastic3DNL';
 %! integration_single(EC, solid_geometry('hexa8', 0), props, 4);
+%!error <EltConst.material must be the text of a law name; it is double>
+%! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
+%! EC.material = 3;
+%! integration_single(EC, solid_geometry('hexa8', 0), props, 4);
 
 %!test
 %! % a refused assembly leaves K, the DOF values and point as they were

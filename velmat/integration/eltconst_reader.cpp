@@ -80,6 +80,9 @@ void read_rules(const mxArray* s, EltConst& e) {
 void read_material(const mxArray* s, EltConst& e) {
   const mxArray* f = field(s, "material");
   if (f) {
+    // An empty array reads as the empty name, as an empty text would.
+    if (!mxIsChar(f) && !mxIsEmpty(f))
+      mexkit::fail("EltConst.material must be the text of a law name; it is %s", mxGetClassName(f));
     e.has_material = true;
     std::strncpy(e.material, mexkit::text_of(f).c_str(), sizeof e.material - 1);
   }
