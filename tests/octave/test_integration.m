@@ -151,6 +151,18 @@
 %! assert(u(2:3:end, 2), zeros(8, 1));
 %! assert(u(3:3:end, 2), repmat(V / 4, 8, 1), 1e-14);
 
+%!test
+%! % a group whose elements have no node: its load definitions read nothing and add nothing
+%! EC = struct('N', zeros(1, 0), 'Nr', zeros(1, 0), 'Ns', zeros(1, 0), 'Nt', zeros(1, 0), ...
+%!             'w', [0 0 0 1], 'NDN', zeros(0, 4), 'jdet', 0);
+%! EC.MatrixIntegrationRule = {zeros(0, 8, 'int32')};
+%! EC.VectMap = int32(1); EC.RhsDefinition = int32([101 0 0 0 0 0 -1 0 1]);
+%! K = sparse(1, 1, 1); u = zeros(1, 2);
+%! velmat('matrixintegration', int32(0), zeros(0, 1, 'int32'), zeros(1, 7), ...
+%!        int32([0 0 0 3 1 0 0]'), int32([0 0 1]'), 1, [], int32(1), 1, EC, u, K, int32([1 0 0]));
+%! assert(u, zeros(1, 2));
+%! assert(full(K), 1);
+
 %!error <InfoAtNode is empty>
 %! m = integration_mesh(1, 1, 1);
 %! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
