@@ -150,6 +150,12 @@
 %! assert(u(1:3:end, 2), repmat(V / 4, 8, 1), 1e-14);
 %! assert(u(2:3:end, 2), zeros(8, 1));
 %! assert(u(3:3:end, 2), repmat(V / 4, 8, 1), 1e-14);
+%! % an empty RhsDefinition holds no definition: the matrix is assembled, no load added
+%! u(:) = 0; EC.RhsDefinition = int32([]); K = m.K;
+%! velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, m.integ, props, [], m.map, ...
+%!        [], EC, u, K, m.desc);
+%! assert(u, zeros(size(u)));
+%! assert(nnz(K) > 0);
 
 %!test
 %! % a group whose elements have no node: its load definitions read nothing and add nothing

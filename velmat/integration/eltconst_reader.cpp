@@ -137,6 +137,8 @@ EltConst read_eltconst(const mxArray* a, EltConstUse use) {
   read_material(a, e);
   e.vect_map = field_int32(a, "VectMap");
   e.rhs_definition = field_int32(a, "RhsDefinition");
+  // An empty array holds no definition: no loads, as without the field.
+  if (e.rhs_definition.size() == 0) e.rhs_definition.present = false;
   return e;
 }
 
