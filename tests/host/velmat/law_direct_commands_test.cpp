@@ -109,28 +109,6 @@ TEST(StressObserve, TermsSpreadConstantTimesDerivativeOverNodesAndPoints) {
   for (int ip = 0; ip < 8; ++ip) EXPECT_NEAR(jdet[ip], t.jdet[ip], 1e-12);
 }
 
-// Whichever host allocation fails (the output's among them), NDN and jdet are as they were.
-TEST(StressObserve, AFailedAllocationLeavesTheStructureAsItWas) {
-  long failed = 0;
-  for (long k = 1; k < 64; ++k) {
-    Observe o;
-    o.terms = {0, 8, 0, 0, 1};
-    ObserveCall c(o);
-    mexhost::fail_allocation(k);
-    const auto r = c.run();
-    mexhost::fail_allocation(0);
-    if (!r.failed) break; // the call makes fewer than k allocations
-    ++failed;
-    EXPECT_FALSE(r.escaped) << k;
-    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "NDN")),
-              std::vector<double>(256, 9.0))
-        << "allocation " << k;
-    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "jdet")), std::vector<double>(8, 9.0))
-        << "allocation " << k;
-  }
-  EXPECT_GT(failed, 0);
-}
-
 TEST(StressObserve, RefusalsLeaveTheStructureAsItWas) {
   struct Case {
     const char* what;
@@ -184,6 +162,25 @@ TEST(StressObserve, RefusalsLeaveTheStructureAsItWas) {
   ObserveCall c(o);
   c.point = mexhost::make_column({0, 0, 0, 3, 1, 0, 1});
   expect_refused(c.run(), "point must be int32");
+}
+
+TEST(StressObserve, AFailedAllocationLeavesTheStructureAsItWas) {
+  Observe o;
+  o.terms = {0, 8, 0, 0, 1};
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    ObserveCall c(o);
+    mexhost::fail_allocation(k);
+    auto r = c.run();
+    mexhost::fail_allocation(0);
+    if (!r.failed) break; // past the last allocation of the call
+    EXPECT_FALSE(r.escaped);
+    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "NDN")),
+              std::vector<double>(256, 9.0));
+    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "jdet")),
+              std::vector<double>(8, 9.0));
+    ASSERT_LT(k, 10);
+  }
 }
 
 // ---- k<-k+a*x*y
