@@ -67,7 +67,9 @@ std::string text_of(const mxArray* a);
 
 // Runs `route` inside the module's error boundary. Any exception thrown below is caught here,
 // its frames unwound, and only then reported through the host's error function under the
-// identifier "<module>:error", so that no exception ever leaves the gateway.
+// identifier "<module>:<category>" (the category of a mexkit::Error; "outOfMemory" for a
+// failed allocation, "internal" for anything else), so that no exception ever leaves the
+// gateway. Identifier and message are first copied into fixed storage.
 void run_guarded(const char* module, void (*route)(const Call&), int nlhs, mxArray* plhs[],
                  int nrhs, const mxArray* prhs[]);
 

@@ -53,7 +53,8 @@ void route(const Call& call) {
     call.plhs[0] = mexkit::create_scalar(1.0002);
     return;
   }
-  if (!mexkit::run_named_command(call, commands)) mexkit::fail("Unknown command.");
+  if (!mexkit::run_named_command(call, commands))
+    throw mexkit::Error("Unknown command.", mexkit::category::unknown_command);
 }
 
 } // namespace

@@ -92,22 +92,25 @@ std::int64_t mode() {
   return state.mode;
 }
 
-void record(std::int32_t row, std::int32_t column, double value) {
+std::int64_t count() {
+  return state.count;
+}
+
+std::int64_t record(std::int32_t row, std::int32_t column, double value) {
+  std::int64_t grown = 0;
   if (state.count >= state.capacity) {
-    const std::int64_t grown = state.capacity > 0 ? 2 * state.capacity : restart_capacity;
+    grown = state.capacity > 0 ? 2 * state.capacity : restart_capacity;
     reallocate(grown, state.count);
     hold_lock();
-    mexPrintf("new alloc: %lld\n", static_cast<long long>(grown));
   }
   state.indices[2 * state.count] = row;
   state.indices[2 * state.count + 1] = column;
   state.values[state.count] = value;
   ++state.count;
+  return grown;
 }
 
 void arm(std::int64_t mode, std::int64_t capacity) {
-  mexPrintf("missing: mode: %lld, alloc: %lld\n", static_cast<long long>(mode),
-            static_cast<long long>(capacity));
   reallocate(capacity, 0);
   state.mode = mode;
   hold_lock();
@@ -120,7 +123,6 @@ mxArray* take_entries() {
 }
 
 mxArray* release() {
-  mexPrintf("miss: %lld\n", static_cast<long long>(state.count));
   mxArray* out = nullptr;
   if (state.mode == 2)
     out = entries_matrix();

@@ -21,6 +21,23 @@ std::int64_t element_count(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetM(a)) * static_cast<std::int64_t>(mxGetN(a));
 }
 
+// The registry as asm_element's sink: armed (mode not 0) it records every missing entry and
+// reports its growth; otherwise the value that finds no place is printed before the call fails.
+void record_missing(void*, std::int32_t row, std::int32_t column, double value) {
+  if (const std::int64_t grown = registry::record(row, column, value))
+    mexPrintf("new alloc: %lld\n", static_cast<long long>(grown));
+}
+
+void print_refused(void*, std::int32_t map_entry, std::int32_t row, std::int32_t column,
+                   double value) {
+  mexPrintf("%i (%i,%i) %f", map_entry, row, column, value);
+}
+
+MissingSink registry_sink() {
+  if (registry::mode() != 0) return {nullptr, record_missing, nullptr};
+  return {nullptr, nullptr, print_refused};
+}
+
 } // namespace
 
 // asmsparse(K, descriptor, values [, map]): adds one element matrix into the values of K.
@@ -80,7 +97,7 @@ void asmsparse(const Call& call) {
     map = map_view.data;
   }
 
-  asm_element(k.ir, k.jc, k.pr, n, packed != 0, lower, dof, map, e.ir, e.jc, e.pr);
+  asm_element(k.ir, k.jc, k.pr, n, packed != 0, lower, dof, map, e.ir, e.jc, e.pr, registry_sink());
   if (registry::mode() == 1) call.plhs[0] = registry::take_entries();
 }
 
@@ -95,11 +112,14 @@ void initmissing(const Call& call) {
     fail("initmissing: a starting capacity of %lld entries is more than the registry sets aside "
          "at once (at most %lld); it grows as entries arrive",
          static_cast<long long>(capacity), static_cast<long long>(registry::max_starting_capacity));
+  mexPrintf("missing: mode: %lld, alloc: %lld\n", static_cast<long long>(mode),
+            static_cast<long long>(capacity));
   registry::arm(mode, capacity);
 }
 
 // getmissing(): the entries of a mode-2 registry; releases the registry.
 void getmissing(const Call& call) {
+  mexPrintf("miss: %lld\n", static_cast<long long>(registry::count()));
   call.plhs[0] = registry::release();
 }
 

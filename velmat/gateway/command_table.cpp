@@ -5,6 +5,7 @@
 #include "velmat/gateway/direct_commands.h"
 #include "velmat/gateway/graph_commands.h"
 #include "velmat/gateway/integration_commands.h"
+#include "velmat/gateway/shell_commands.h"
 
 namespace velmat {
 
@@ -17,6 +18,7 @@ constexpr mexkit::Command command_table[] = {
     {"insertval", insertval},
     {"meshGraph", mesh_graph},
     {"dofGraph", dof_graph},
+    {"mitcinit", mitcinit},
     {"buildndn", buildndn},
     {"matrixintegrat", matrix_integration},
     {"condense", condense},

@@ -56,7 +56,7 @@ void route(const mexkit::Call& call) {
   }
   if (mexkit::run_command(call, command_table, command_count, buffer)) return;
   mexPrintf("%s\n", buffer);
-  throw mexkit::Error("Not a valid velmat call");
+  throw mexkit::Error("Not a valid velmat call", mexkit::category::unknown_command);
 }
 
 } // namespace

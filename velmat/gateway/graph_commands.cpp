@@ -114,8 +114,13 @@ void mesh_graph(const Call& call) {
                      "the connectivity");
   const MeshGroups mesh{first.data, count.data, npe.data, groups, stride, connectivity.data};
   check_groups(mesh, connectivity.size, nodes);
-  MeshGraph graph(mesh, nodes);
-  create_pattern(&call.plhs[0], nodes, graph);
+  try {
+    MeshGraph graph(mesh, nodes);
+    create_pattern(&call.plhs[0], nodes, graph);
+  } catch (const VerificationFailure& f) {
+    mexPrintf("  %lld %lld\n", static_cast<long long>(f.first), static_cast<long long>(f.second));
+    throw;
+  }
 }
 
 // dofGraph(node graph, D, slot counts, slot starts, dofs): the DOF graph.
@@ -135,8 +140,14 @@ void dof_graph(const Call& call) {
   check_result_order(dof_count, dofs.size, "dofGraph: the number of DOFs", "the DOF numbers");
   const NodeDofs slots{count.data, start.data, dofs.data};
   check_slots(slots, node_count, dofs.size, dof_count);
-  DofGraph graph(node_graph.ir, node_graph.jc, node_count, slots, dof_count);
-  create_pattern(&call.plhs[0], dof_count, graph);
+  try {
+    DofGraph graph(node_graph.ir, node_graph.jc, node_count, slots, dof_count);
+    create_pattern(&call.plhs[0], dof_count, graph);
+  } catch (const VerificationFailure& f) {
+    mexPrintf("(%lld == %lld)\n", static_cast<long long>(f.first),
+              static_cast<long long>(f.second));
+    throw;
+  }
 }
 
 } // namespace velmat
