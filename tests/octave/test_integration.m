@@ -49,6 +49,25 @@
 %! assert(all(EC.NDN(:) == 5));
 
 %!test
+%! % the plane element (NDN mode 2): three rigid-body modes, the exact energy of a linear field
+%! % (constant strain) on a distorted quadrilateral, the mass summing to rho times the area
+%! [EC, props] = eltconst_plane(200, 0.3, 2.5);
+%! X = [0 0; 2.2 0.3; 2.5 1.9; -0.2 1.4];
+%! K = integration_single(EC, X, props, 1, 'mode', 2, 'ndof', 8);
+%! M = integration_single(EC, X, props, 2, 'mode', 2, 'ndof', 8);
+%! e = sort(eig((K + K') / 2));
+%! assert(max(abs(e(1:3))) < 1e-12 * e(end));
+%! assert(e(4) > 1e-3 * e(end));
+%! H = [1e-3 4e-4; -2e-4 2e-3];
+%! u = [X * H(1, :)'; X * H(2, :)'];                     % field-major: x of every node, then y
+%! strain = [H(1, 1); H(2, 2); H(1, 2) + H(2, 1)];
+%! D = [props(2) props(3) 0; props(3) props(2) 0; 0 0 props(4)];
+%! area = polyarea(X(:, 1), X(:, 2));
+%! assert(u' * K * u, area * strain' * D * strain, 1e-12 * area * strain' * D * strain);
+%! assert(sum(sum(M(1:4, 1:4))), 2.5 * area, 1e-12);
+%! assert(M(1:4, 5:8), zeros(4));
+
+%!test
 %! % a negative coefficient index subtracts the term; a step walks props point by point
 %! [EC, props] = eltconst_solid('tetra4', E, nu, rho);
 %! X = solid_geometry('tetra4', 0.05);

@@ -33,12 +33,12 @@ void print_refused(void*, std::int32_t map_entry, std::int32_t row, std::int32_t
   mexPrintf("%i (%i,%i) %f", map_entry, row, column, value);
 }
 
+} // namespace
+
 MissingSink registry_sink() {
   if (registry::mode() != 0) return {nullptr, record_missing, nullptr};
   return {nullptr, nullptr, print_refused};
 }
-
-} // namespace
 
 // asmsparse(K, descriptor, values [, map]): adds one element matrix into the values of K.
 void asmsparse(const Call& call) {

@@ -5,6 +5,8 @@
 
 #include "common/convert.h"
 #include "common/error.h"
+#include "common/sparse.h"
+#include "velmat/gateway/assembly_commands.h"
 #include "velmat/integration/condensation.h"
 #include "velmat/integration/eltconst_reader.h"
 #include "velmat/integration/matrix_integration.h"
@@ -101,13 +103,10 @@ void read_assembly_inputs(const Call& call, GroupArrays& g) {
     g.ener = read_matrix(ener, "matrixintegrat: Ener");
     return;
   }
-  if (!mxIsSparse(target) || !mxIsDouble(target))
-    fail("matrixintegrat: input 13 (the global matrix) must be a sparse double matrix");
-  g.K.ir = mxGetIr(target);
-  g.K.jc = mxGetJc(target);
-  g.K.pr = mxGetPr(target);
-  g.K.rows = static_cast<std::int64_t>(mxGetM(target));
-  g.K.cols = static_cast<std::int64_t>(mxGetN(target));
+  const mexkit::SparseView k =
+      mexkit::sparse_data(target, "matrixintegrat: input 13 (the global matrix)");
+  g.K = {k.ir, k.jc, k.pr, k.rows, k.columns};
+  g.missing = registry_sink();
   g.map = read_int32_matrix(call.prhs[8], "matrixintegrat: input 9 (the position map)");
 }
 

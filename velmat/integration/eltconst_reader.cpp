@@ -12,7 +12,7 @@ namespace integration {
 namespace {
 
 const mxArray* field(const mxArray* s, const char* name) {
-  return mxGetField(s, 0, name);
+  return mexkit::find_field(s, name);
 }
 
 Matrix field_matrix(const mxArray* s, const char* name, bool required) {

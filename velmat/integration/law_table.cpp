@@ -31,7 +31,7 @@ const Law& select_law(const char* material) {
   char name[15] = {0};
   std::strncpy(name, material, sizeof name - 1);
   mexPrintf("'%s' not supported", name);
-  throw mexkit::Error(" not supported");
+  throw mexkit::Error(" not supported", mexkit::category::not_implemented);
 }
 
 } // namespace integration

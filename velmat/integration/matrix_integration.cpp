@@ -102,9 +102,9 @@ void check_table(const Matrix& m, const char* name, std::int64_t Nw, std::int64_
          static_cast<long long>(Nw), static_cast<long long>(Nnode));
 }
 
-// Shape tables and work arrays for the NDN modes of the group's elements; returns the NDN
-// layout's column count requirement satisfied.
-void check_shape_tables(const GroupArrays& g, const GroupPlan& plan, bool by_node) {
+// Shape tables and work arrays for the NDN modes of the group's elements (both layouts of NDN
+// have the same size).
+void check_shape_tables(const GroupArrays& g, const GroupPlan& plan) {
   const EltConst& c = g.constants;
   const std::int64_t Nw = plan.Nw, Nnode = plan.Nnode;
   if (c.w.cols < 4)
@@ -131,7 +131,6 @@ void check_shape_tables(const GroupArrays& g, const GroupPlan& plan, bool by_nod
   }
   check_table(c.Ns, "Ns", Nw, Nnode);
   if (volume) check_table(c.Nt, "Nt", Nw, Nnode);
-  (void)by_node;
 }
 
 std::int64_t props_offset(const GroupArrays& g, std::int64_t e) {
@@ -247,6 +246,11 @@ bool uses_rhs(const GroupArrays& g, const Pass& pass) {
 }
 
 void check_rhs(const GroupArrays& g, const GroupPlan& plan) {
+  // A host may hand a complex input over as a converted copy: loads written there would never
+  // reach the caller.
+  if (g.u_imag)
+    throw mexkit::Error("Right-hand sides are added into column 2 of a real DOF value matrix; "
+                        "this one is complex");
   const IntMatrix& d = g.constants.rhs_definition;
   const std::int64_t count = rhs_definition_count(d);
   if (g.info.cols < g.element_count && g.info.size() > 0)
@@ -258,7 +262,7 @@ void check_rhs(const GroupArrays& g, const GroupPlan& plan) {
 }
 
 void check_pass(const GroupArrays& g, GroupPlan& plan, Pass& pass) {
-  check_shape_tables(g, plan, pass.law && pass.law->layout == NdnLayout::by_node);
+  check_shape_tables(g, plan);
   if (pass.rule) {
     const CoefficientRange range =
         check_rule(*pass.rule, pass.kind, plan.order, plan.Nnode, plan.Nw, g.constants.NDN.cols);
@@ -368,7 +372,7 @@ void run_pass(GroupArrays& g, const GroupPlan& plan, const Pass& pass, double* K
       store_energy(g, e, K, work);
     else
       asm_element(g.K.ir, g.K.jc, g.K.pr, g.n, g.packed, g.lower, g.dof_table.column(e), g.map.data,
-                  nullptr, nullptr, K);
+                  nullptr, nullptr, K, g.missing);
     std::fill(K, K + values, 0.0);
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/host.h"
+#include "velmat/assembly/asm_element.h"
 #include "velmat/integration/eltconst.h"
 #include "velmat/integration/laws.h"
 
@@ -44,6 +45,7 @@ struct GroupArrays {
   Matrix u;                       // DOF values (real part); column 1 receives right-hand sides
   const double* u_imag = nullptr; // imaginary part, or null
   SparseTarget K;
+  MissingSink missing{}; // where entries outside K's pattern go
   std::int32_t n = 0; // element DOFs handed to the assembly (descriptor entry 0)
   bool packed = false, lower = false;
   bool energy = false; // descriptor entry 1 = -1: energies into `ener` instead of assembly

@@ -36,7 +36,7 @@ void check_rhs_definition(const RhsDefinition& d, std::int64_t k, std::int64_t i
   if (d.type != rhs_volume_load) return;
   if (info_size == 0) throw mexkit::Error("InfoAtNode is empty");
   if (d.points == 0) return;
-  if (d.basis >= 0) throw mexkit::Error(".bas not implemented");
+  if (d.basis >= 0) throw mexkit::Error(".bas not implemented", mexkit::category::not_implemented);
   check_range(k, "the number of points (field 9)", d.points, 0, Nw);
   check_range(k, "the first point (field 8)", d.first_point, 0, Nw - d.points);
   const std::int64_t last_point = d.first_point + d.points - 1;

@@ -21,6 +21,41 @@ void check_within(std::int32_t kind, std::int64_t term, const char* what, std::i
   if (value < low || value > high) refuse(kind, term, what, value, low, high);
 }
 
+// K block(b, a) += coef y[a] x[b] for a, b < n: one rank-one update of an Nnode-by-Nnode block.
+// The node count is a template argument for the common elements, so that the compiler can
+// unroll and vectorise the column loop; Nodes = 0 is the general case.
+template <int Nodes>
+inline void rank_one(double* __restrict block, std::int64_t ld, const double* __restrict x,
+                     const double* __restrict y, double coef, std::int64_t n) {
+  const std::int64_t nodes = Nodes > 0 ? Nodes : n;
+  for (std::int64_t a = 0; a < nodes; ++a) {
+    const double ya = coef * y[a];
+    double* __restrict column = block + a * ld;
+    for (std::int64_t b = 0; b < nodes; ++b) column[b] += ya * x[b];
+  }
+}
+
+template <int Nodes>
+void integrate_terms(const IntMatrix& rule, const double* props, const double* weight,
+                     const double* jdet, const double* NDN, std::int64_t Nnode, double* K,
+                     std::int64_t ld) {
+  for (std::int64_t t = 0; t < rule.rows; ++t) {
+    const std::int32_t signed_index = rule(t, rule_coefficient);
+    const double sign = signed_index < 0 ? -1.0 : 1.0;
+    const std::int64_t index = std::llabs(static_cast<long long>(signed_index));
+    const std::int64_t step = rule(t, rule_step), points = rule(t, rule_points);
+    const std::int64_t first = rule(t, rule_first_point);
+    double* block = K + rule(t, rule_row) + rule(t, rule_column) * ld;
+    const double* test = NDN + rule(t, rule_test) * Nnode;
+    const double* trial = NDN + rule(t, rule_trial) * Nnode;
+    for (std::int64_t q = 0; q < points; ++q) {
+      const double coef = sign * props[index + q * step] * weight[first + q] * jdet[first + q];
+      if (coef == 0) continue;
+      rank_one<Nodes>(block, ld, test + q * Nnode, trial + q * Nnode, coef, Nnode);
+    }
+  }
+}
+
 } // namespace
 
 CoefficientRange check_rule(const IntMatrix& rule, std::int32_t kind, std::int64_t order,
@@ -54,26 +89,13 @@ CoefficientRange check_rule(const IntMatrix& rule, std::int32_t kind, std::int64
 void integrate_rule(const IntMatrix& rule, const double* props, const double* weight,
                     const double* jdet, const double* NDN, std::int64_t Nnode, double* K,
                     std::int64_t ld) {
-  for (std::int64_t t = 0; t < rule.rows; ++t) {
-    const std::int32_t signed_index = rule(t, rule_coefficient);
-    const double sign = signed_index < 0 ? -1.0 : 1.0;
-    const std::int64_t index = std::llabs(static_cast<long long>(signed_index));
-    const std::int64_t step = rule(t, rule_step), points = rule(t, rule_points);
-    const std::int64_t first = rule(t, rule_first_point);
-    double* block = K + rule(t, rule_row) + rule(t, rule_column) * ld;
-    const double* test = NDN + rule(t, rule_test) * Nnode;
-    const double* trial = NDN + rule(t, rule_trial) * Nnode;
-    for (std::int64_t q = 0; q < points; ++q) {
-      const double coef = sign * props[index + q * step] * weight[first + q] * jdet[first + q];
-      if (coef == 0) continue;
-      const double* x = test + q * Nnode;
-      const double* y = trial + q * Nnode;
-      for (std::int64_t a = 0; a < Nnode; ++a) {
-        const double ya = coef * y[a];
-        double* column = block + a * ld;
-        for (std::int64_t b = 0; b < Nnode; ++b) column[b] += ya * x[b];
-      }
-    }
+  switch (Nnode) {
+  case 4:
+    return integrate_terms<4>(rule, props, weight, jdet, NDN, Nnode, K, ld);
+  case 8:
+    return integrate_terms<8>(rule, props, weight, jdet, NDN, Nnode, K, ld);
+  default:
+    return integrate_terms<0>(rule, props, weight, jdet, NDN, Nnode, K, ld);
   }
 }
 
