@@ -35,13 +35,17 @@ void hyper_kinematics(const double* point_ndn, const double* U, int nodes, Hyper
   const double I3 =
       C11 * (C22 * C33 - C23 * C32) - C12 * (C21 * C33 - C23 * C31) + C13 * (C21 * C32 - C22 * C31);
   k.I[0] = I1, k.I[1] = I2, k.I[2] = I3;
-  const double dI1[6] = {1, 1, 1, 0, 0, 0};
-  const double dI2[6] = {I1 - C11, I1 - C22, I1 - C33, -C23, -C13, -C12};
-  const double dI3[6] = {C22 * C33 - C23 * C32, C11 * C33 - C13 * C31, C11 * C22 - C12 * C21,
-                         C21 * C13 - C23 * C11, C12 * C23 - C13 * C22, C13 * C32 - C12 * C33};
-  std::copy(dI1, dI1 + 6, k.dI[0]);
-  std::copy(dI2, dI2 + 6, k.dI[1]);
-  std::copy(dI3, dI3 + 6, k.dI[2]);
+  // Written entry by entry: GCC 12 with AVX-512 vectorises the copy of a constant
+  // {1, 1, 1, 0, 0, 0} into a struct wrongly (a 1 lands in the fourth entry).
+  double* dI1 = k.dI[0];
+  double* dI2 = k.dI[1];
+  double* dI3 = k.dI[2];
+  dI1[0] = dI1[1] = dI1[2] = 1;
+  dI1[3] = dI1[4] = dI1[5] = 0;
+  dI2[0] = I1 - C11, dI2[1] = I1 - C22, dI2[2] = I1 - C33;
+  dI2[3] = -C23, dI2[4] = -C13, dI2[5] = -C12;
+  dI3[0] = C22 * C33 - C23 * C32, dI3[1] = C11 * C33 - C13 * C31, dI3[2] = C11 * C22 - C12 * C21;
+  dI3[3] = C21 * C13 - C23 * C11, dI3[4] = C12 * C23 - C13 * C22, dI3[5] = C13 * C32 - C12 * C33;
   double* d = k.d2I3;
   std::fill(d, d + 36, 0.0);
   auto at = [d](int row, int col) -> double& { return d[row + 6 * col]; };
