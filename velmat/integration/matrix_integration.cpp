@@ -409,12 +409,12 @@ GroupPlan plan_group(const GroupArrays& g) {
   plan.first_kind = point_at(g, 0, point_kind);
   plan.Nnode = g.node_pos.rows;
   plan.Nw = g.constants.w.rows;
-  check_elements(g);
-  check_condensation(g.constants, plan.order);
   if (plan.first_kind == kind_both && g.assembly)
     throw mexkit::Error("Call kind 0 (both matrices) is not supported in assembly mode: call "
                         "kinds 1 and 2 one after the other");
-  if (plan.first_kind == kind_zero) return plan;
+  if (plan.first_kind == kind_zero) return plan; // reads nothing but the element order
+  check_elements(g);
+  check_condensation(g.constants, plan.order);
   if (plan.first_kind == kind_both) {
     plan.pass_count = 2;
     plan.passes[0] = select_strategy(g.constants, kind_mass);
