@@ -2,7 +2,6 @@
 #pragma once
 
 #include "common/gateway.h"
-#include "velmat/assembly/asm_element.h"
 
 namespace velmat {
 
@@ -12,10 +11,5 @@ void getmissing(const mexkit::Call& call);
 void fillvalue(const mexkit::Call& call);
 void asm_full(const mexkit::Call& call);
 void insertval(const mexkit::Call& call);
-
-// The missing-entry registry as asm_element's sink, for every handler that assembles: armed
-// (mode not 0) it records each missing entry and reports its growth; otherwise the value that
-// finds no place is printed before the call fails.
-MissingSink registry_sink();
 
 } // namespace velmat

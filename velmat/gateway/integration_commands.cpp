@@ -6,7 +6,7 @@
 #include "common/convert.h"
 #include "common/error.h"
 #include "common/sparse.h"
-#include "velmat/gateway/assembly_commands.h"
+#include "velmat/gateway/registry_sink.h"
 #include "velmat/integration/condensation.h"
 #include "velmat/integration/eltconst_reader.h"
 #include "velmat/integration/matrix_integration.h"
