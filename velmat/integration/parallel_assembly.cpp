@@ -1,10 +1,10 @@
 // Parallel assembly of one element group. Per chunk of elements: the threads form the elements
-// into the chunk's slots (any thread any element: a slot depends on its element alone); each
-// thread finds the positions in K of the entries of the columns it owns; the host's thread
-// then walks the chunk in element order (point entries, right-hand sides, energies, missing
-// entries, and where a failure stops the call); last, each thread adds its columns' values,
-// element by element, up to that stop. Every entry of K thus receives its additions in the
-// order of one thread, and a failure leaves what one thread would have left.
+// into the chunk's slots (any thread any element: a slot depends on its element alone), with
+// each value's place in K; the host's thread then walks the chunk in element order (point
+// entries, right-hand sides, energies, missing entries, and where a failure stops the call);
+// last, each thread adds the values of the columns of K it owns, element by element, up to
+// that stop. Every entry of K thus receives its additions in the order of one thread, and a
+// failure leaves what one thread would have left.
 #include "velmat/integration/parallel_assembly.h"
 
 #include "common/host_buffer.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -109,6 +110,14 @@ bool one_ndn_mode(const GroupArrays& g) {
   return true;
 }
 
+// Positions in K are kept as 32-bit offsets into their column.
+bool long_column(const GroupArrays& g) {
+  if (g.energy) return false;
+  for (std::int64_t c = 0; c < g.K.cols; ++c)
+    if (g.K.jc[c + 1] - g.K.jc[c] > static_cast<mwIndex>(INT32_MAX)) return true;
+  return false;
+}
+
 // ---- the group's layout
 
 struct Layout {
@@ -137,15 +146,14 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
   l.values = plan.order * plan.order;
   l.pairs = static_cast<std::int64_t>(g.n) * g.n;
   l.log = rhs_additions(g, plan);
-  l.slot_bytes = g.energy ? g.u.cols * 8
-                          : l.values * 8 + l.pairs * 8 + (static_cast<std::int64_t>(g.n) + 1) * 4;
+  l.slot_bytes = g.energy ? g.u.cols * 8 : l.pairs * 12 + (static_cast<std::int64_t>(g.n) + 2) * 4;
   l.slot_bytes += l.log * 12 + static_cast<std::int64_t>(sizeof(RhsLog));
   if (!g.assembly || plan.pass_count != 1 || g.threads < 2) return l;
   std::int64_t threads =
       std::min<std::int64_t>(g.threads, g.element_count / min_elements_per_thread);
   // Very large elements: at most a few chunk budgets of slots, one per thread.
   threads = std::min(threads, std::max<std::int64_t>(1, 4 * chunk_bytes / l.slot_bytes));
-  if (threads < 2 || !one_ndn_mode(g) || shares_memory(g, plan)) return l;
+  if (threads < 2 || !one_ndn_mode(g) || shares_memory(g, plan) || long_column(g)) return l;
   l.threads = static_cast<int>(threads);
   const std::int64_t spread = (g.element_count + chunks_per_group - 1) / chunks_per_group;
   const std::int64_t budget = std::max<std::int64_t>(threads, chunk_bytes / l.slot_bytes);
@@ -205,7 +213,7 @@ private:
 // values (a rule may read NDN columns that no element writes).
 struct ThreadWork {
   Buffer<double> coords, law, gather, ndn, jdet, bas, J, condense, matrix;
-  Buffer<unsigned char> missing; // per slot: a missing entry with a value in this thread's columns
+  Buffer<std::int64_t> position; // of one element column
   EltConst constants;
   std::exception_ptr error; // of the element formed in slot error_slot
   std::int64_t error_slot = -1;
@@ -214,9 +222,8 @@ struct ThreadWork {
       : coords(count_of(3 * plan.Nnode)), law(count_of(plan.law_work)),
         gather(count_of(g.energy ? g.n : 0)), ndn(copy(g.constants.NDN)),
         jdet(copy(g.constants.jdet)), bas(copy(g.constants.bas)), J(copy(g.constants.J)),
-        condense(count_of(g.constants.ncondense > 0 ? l.values : 0)),
-        matrix(count_of(g.energy ? l.values : 0)), missing(count_of(l.chunk)),
-        constants(g.constants) {
+        condense(count_of(g.constants.ncondense > 0 ? l.values : 0)), matrix(count_of(l.values)),
+        position(count_of(g.n)), constants(g.constants) {
     std::copy_n(g.constants.NDN.data, g.constants.NDN.size(), ndn.data());
     std::copy_n(g.constants.jdet.data, g.constants.jdet.size(), jdet.data());
     std::copy_n(g.constants.bas.data, g.constants.bas.size(), bas.data());
@@ -231,22 +238,23 @@ struct ThreadWork {
   static std::size_t copy(const Matrix& m) { return count_of(m.data ? m.size() : 0); }
 };
 
-// The slots of one chunk.
+// The slots of one chunk. Slot s holds, for the n^2 entries (element row j, column i) that
+// asm_element would add, at s n^2 + j + i n: the value (read through the position map) and its
+// offset in column dof[i] of K, or one of the markers.
 struct ChunkBuffers {
-  Buffer<double> values; // slot s: the element matrix, order^2
-  Buffer<std::int64_t>
-      position; // slot s: n^2 positions in K (column i of the element at s n^2 + i n)
-  Buffer<std::int32_t> sorted; // slot s: the element rows sorted by global row (n)
-  Buffer<std::int32_t> sorted_count;
-  Buffer<double> energies; // slot s: one per column of the DOF values
+  Buffer<double> values;
+  Buffer<std::int32_t> offset;
+  Buffer<std::int32_t> sorted;   // slot s: the element rows sorted by global row (n)
+  Buffer<unsigned char> missing; // slot s: an entry with a value and no place in K
+  Buffer<double> energies;       // slot s: one per column of the DOF values
   Buffer<std::int32_t> log_rows;
   Buffer<double> log_values;
   Buffer<RhsLog> logs;
 
   ChunkBuffers(const GroupArrays& g, const Layout& l)
-      : values(count_of(g.energy ? 0 : l.chunk * l.values)),
-        position(count_of(g.energy ? 0 : l.chunk * l.pairs)),
-        sorted(count_of(g.energy ? 0 : l.chunk * g.n)), sorted_count(count_of(l.chunk)),
+      : values(count_of(g.energy ? 0 : l.chunk * l.pairs)),
+        offset(count_of(g.energy ? 0 : l.chunk * l.pairs)),
+        sorted(count_of(g.energy ? 0 : l.chunk * g.n)), missing(count_of(l.chunk)),
         energies(count_of(g.energy ? l.chunk * g.u.cols : 0)), log_rows(count_of(l.chunk * l.log)),
         log_values(count_of(l.chunk * l.log)), logs(count_of(l.chunk)) {
     for (std::int64_t s = 0; s < l.chunk; ++s) {
@@ -282,19 +290,54 @@ struct Run {
   bool owns(int thread, std::int32_t column) const {
     return (column / column_block) % layout.threads == thread;
   }
-  double* slot_values(std::int64_t s) const { return chunk.values.data() + s * layout.values; }
-  std::int64_t* slot_positions(std::int64_t s) const {
-    return chunk.position.data() + s * layout.pairs;
+  double* slot_values(std::int64_t s) const { return chunk.values.data() + s * layout.pairs; }
+  std::int32_t* slot_offsets(std::int64_t s) const {
+    return chunk.offset.data() + s * layout.pairs;
   }
   double* rhs_column() const { return g.u.data + g.u.rows; }
 };
 
 // ---- the steps
 
+constexpr std::int32_t offset_missing = -1, offset_skipped = -2;
+
+// The element's values in asm_element's order and their places in K; whether one with a value
+// has none.
+void place_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e, const double* K) {
+  const GroupArrays& g = r.g;
+  const std::int32_t n = g.n;
+  const std::int32_t* dof = g.dof_table.column(e);
+  std::int32_t* sorted = r.chunk.sorted.data() + s * n;
+  const std::int32_t count = sorted_element_rows(dof, n, sorted);
+  double* values = r.slot_values(s);
+  std::int32_t* offset = r.slot_offsets(s);
+  std::int64_t* position = t.position.data();
+  unsigned char missing = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (dof[i] < 0) continue;
+    element_column_positions(g.K.ir, g.K.jc, n, g.lower, dof, sorted, count, i, position);
+    const std::int64_t start = static_cast<std::int64_t>(g.K.jc[dof[i]]);
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int64_t entry = j + static_cast<std::int64_t>(i) * n;
+      if (position[j] == position_skipped) {
+        offset[entry] = offset_skipped;
+        continue;
+      }
+      values[entry] = K[g.map.data[entry] - 1];
+      if (position[j] == position_missing) {
+        offset[entry] = offset_missing;
+        missing = missing || values[entry] != 0;
+      } else {
+        offset[entry] = static_cast<std::int32_t>(position[j] - start);
+      }
+    }
+  }
+  r.chunk.missing[s] = missing;
+}
+
 void form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
-  const std::int64_t values = r.layout.values;
-  double* K = r.g.energy ? t.matrix.data() : r.slot_values(s);
-  std::fill(K, K + values, 0.0);
+  double* K = t.matrix.data();
+  std::fill(K, K + r.layout.values, 0.0);
   RhsLog& log = r.chunk.logs[s];
   log.count = 0;
   const ElementWork w{&t.constants, t.coords.data(), t.law.data(), t.gather.data(),
@@ -308,13 +351,12 @@ void form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
     }
     return;
   }
-  if (r.g.energy) {
-    for (std::int64_t c = 0; c < r.g.u.cols; ++c)
-      r.chunk.energies[s * r.g.u.cols + c] = element_energy_of(r.g, e, c, K, t.gather.data());
+  if (!r.g.energy) {
+    place_slot(r, t, s, e, K);
     return;
   }
-  r.chunk.sorted_count[s] =
-      sorted_element_rows(r.g.dof_table.column(e), r.g.n, r.chunk.sorted.data() + s * r.g.n);
+  for (std::int64_t c = 0; c < r.g.u.cols; ++c)
+    r.chunk.energies[s * r.g.u.cols + c] = element_energy_of(r.g, e, c, K, t.gather.data());
 }
 
 void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count) {
@@ -322,27 +364,6 @@ void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count) {
     const std::int64_t s0 = r.next.fetch_add(grab);
     if (s0 >= count) return;
     for (std::int64_t s = s0; s < std::min(s0 + grab, count); ++s) form_slot(r, t, s, first + s);
-  }
-}
-
-void find_positions(Run& r, int thread, std::int64_t first, std::int64_t count) {
-  const GroupArrays& g = r.g;
-  const std::int32_t n = g.n;
-  ThreadWork& t = *r.work[static_cast<std::size_t>(thread)];
-  for (std::int64_t s = 0; s < count; ++s) {
-    const std::int32_t* dof = g.dof_table.column(first + s);
-    const double* values = r.slot_values(s);
-    unsigned char missing = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      if (dof[i] < 0 || !r.owns(thread, dof[i])) continue;
-      std::int64_t* position = r.slot_positions(s) + static_cast<std::int64_t>(i) * n;
-      element_column_positions(g.K.ir, g.K.jc, n, g.lower, dof, r.chunk.sorted.data() + s * n,
-                               r.chunk.sorted_count[s], i, position);
-      const std::int32_t* map = g.map.data + static_cast<std::int64_t>(i) * n;
-      for (std::int32_t j = 0; j < n; ++j)
-        if (position[j] == position_missing && values[map[j] - 1] != 0) missing = 1;
-    }
-    t.missing[s] = missing;
   }
 }
 
@@ -354,15 +375,14 @@ void add_values(Run& r, int thread, std::int64_t first, std::int64_t count) {
     const std::int64_t end = r.stop && s == r.stop_slot ? r.stop_entry : r.layout.pairs;
     const std::int32_t* dof = g.dof_table.column(first + s);
     const double* values = r.slot_values(s);
-    const std::int64_t* position = r.slot_positions(s);
+    const std::int32_t* offset = r.slot_offsets(s);
     for (std::int32_t i = 0; i < n; ++i) {
       if (dof[i] < 0 || !r.owns(thread, dof[i])) continue;
       const std::int64_t column = static_cast<std::int64_t>(i) * n;
       const std::int64_t rows = std::min<std::int64_t>(n, end - column);
-      for (std::int64_t j = 0; j < rows; ++j) {
-        const std::int64_t p = position[column + j];
-        if (p >= 0) g.K.pr[p] += values[g.map.data[column + j] - 1];
-      }
+      double* k = g.K.pr + g.K.jc[dof[i]];
+      for (std::int64_t j = 0; j < rows; ++j)
+        if (offset[column + j] >= 0) k[offset[column + j]] += values[column + j];
     }
   }
 }
@@ -383,15 +403,14 @@ bool sink_missing(Run& r, std::int64_t s, std::int64_t e) {
   const std::int32_t n = g.n;
   const std::int32_t* dof = g.dof_table.column(e);
   const double* values = r.slot_values(s);
-  const std::int64_t* position = r.slot_positions(s);
+  const std::int32_t* offset = r.slot_offsets(s);
   for (std::int32_t i = 0; i < n; ++i) {
     if (dof[i] < 0) continue;
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int64_t entry = j + static_cast<std::int64_t>(i) * n;
-      if (position[entry] != position_missing) continue;
-      const std::int32_t map_entry = g.map.data[entry];
+      if (offset[entry] != offset_missing) continue;
       try {
-        missing_entry(g.missing, map_entry, dof[j], dof[i], values[map_entry - 1]);
+        missing_entry(g.missing, g.map.data[entry], dof[j], dof[i], values[entry]);
       } catch (...) {
         stop_at(r, s, e, entry, std::current_exception());
         return false;
@@ -399,12 +418,6 @@ bool sink_missing(Run& r, std::int64_t s, std::int64_t e) {
     }
   }
   return true;
-}
-
-bool any_missing(const Run& r, std::int64_t s) {
-  for (const auto& t : r.work)
-    if (t->missing[s]) return true;
-  return false;
 }
 
 std::exception_ptr element_error(const Run& r, std::int64_t s) {
@@ -417,11 +430,12 @@ std::exception_ptr element_error(const Run& r, std::int64_t s) {
 // log too short for what the element added (it gives the same element matrix).
 void form_directly(Run& r, std::int64_t s, std::int64_t e) {
   ThreadWork& t = *r.work[0];
-  double* K = r.g.energy ? t.matrix.data() : r.slot_values(s);
+  double* K = t.matrix.data();
   std::fill(K, K + r.layout.values, 0.0);
   const ElementWork w{&t.constants, t.coords.data(), t.law.data(), t.gather.data(),
                       RhsTarget(r.rhs_column())};
   form_element(r.g, r.plan, r.pass, e, w, K);
+  if (!r.g.energy) place_slot(r, t, s, e, K);
 }
 
 // The host's walk through the chunk, in element order.
@@ -445,7 +459,7 @@ void walk_chunk(Run& r, std::int64_t first, std::int64_t count) {
         g.ener.data[row + c * g.ener.rows] = r.chunk.energies[s * g.u.cols + c];
       continue;
     }
-    if (any_missing(r, s) && !sink_missing(r, s, e)) return;
+    if (r.chunk.missing[s] && !sink_missing(r, s, e)) return;
   }
 }
 
@@ -457,10 +471,6 @@ void run_thread(Run& r, int thread) {
     const std::int64_t first_element = r.g.first_element + first;
     form_chunk(r, t, first_element, count);
     r.barrier.wait();
-    if (assemble) {
-      find_positions(r, thread, first_element, count);
-      r.barrier.wait();
-    }
     if (thread == 0) {
       walk_chunk(r, first_element, count);
       r.next.store(0);
