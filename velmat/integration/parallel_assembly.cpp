@@ -246,6 +246,7 @@ struct ChunkBuffers {
   Buffer<std::int32_t> offset;
   Buffer<std::int32_t> sorted;   // slot s: the element rows sorted by global row (n)
   Buffer<unsigned char> missing; // slot s: an entry with a value and no place in K
+  Buffer<std::uint16_t> owner;   // per column of K: the thread that adds into it
   Buffer<double> energies;       // slot s: one per column of the DOF values
   Buffer<std::int32_t> log_rows;
   Buffer<double> log_values;
@@ -255,8 +256,11 @@ struct ChunkBuffers {
       : values(count_of(g.energy ? 0 : l.chunk * l.pairs)),
         offset(count_of(g.energy ? 0 : l.chunk * l.pairs)),
         sorted(count_of(g.energy ? 0 : l.chunk * g.n)), missing(count_of(l.chunk)),
+        owner(count_of(g.energy ? 0 : g.K.cols)),
         energies(count_of(g.energy ? l.chunk * g.u.cols : 0)), log_rows(count_of(l.chunk * l.log)),
         log_values(count_of(l.chunk * l.log)), logs(count_of(l.chunk)) {
+    for (std::int64_t c = 0; c < static_cast<std::int64_t>(owner.size()); ++c)
+      owner[c] = static_cast<std::uint16_t>((c / column_block) % l.threads);
     for (std::int64_t s = 0; s < l.chunk; ++s) {
       logs[s].rows = log_rows.data() + s * l.log;
       logs[s].values = log_values.data() + s * l.log;
@@ -276,6 +280,9 @@ struct Run {
   Barrier barrier;
   Gate gate;
   std::atomic<std::int64_t> next{0}; // next slot to form
+  // Of the chunks of even and odd rank: an element of the chunk has a missing entry with a
+  // value, failed, or logged more right-hand-side additions than its log holds.
+  std::atomic<bool> trouble[2] = {{false}, {false}};
   // Set by the host's thread when the chunk's walk stops the call: the slot and the entry
   // (column-major index into the element's n-by-n block) before which the additions end.
   bool stop = false;
@@ -287,9 +294,7 @@ struct Run {
       : g(g_), plan(p), pass(p.passes[0]), layout(l), chunk(c), work(w), adds_rhs(l.log > 0),
         barrier(l.threads) {}
 
-  bool owns(int thread, std::int32_t column) const {
-    return (column / column_block) % layout.threads == thread;
-  }
+  bool owns(int thread, std::int32_t column) const { return chunk.owner[column] == thread; }
   double* slot_values(std::int64_t s) const { return chunk.values.data() + s * layout.pairs; }
   std::int32_t* slot_offsets(std::int64_t s) const {
     return chunk.offset.data() + s * layout.pairs;
@@ -335,7 +340,8 @@ void place_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e, const dou
   r.chunk.missing[s] = missing;
 }
 
-void form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
+// Returns true when the host's walk may stop the call at this element or must form it again.
+bool form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
   double* K = t.matrix.data();
   std::fill(K, K + r.layout.values, 0.0);
   RhsLog& log = r.chunk.logs[s];
@@ -349,21 +355,24 @@ void form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
       t.error = std::current_exception();
       t.error_slot = s;
     }
-    return;
+    return true;
   }
-  if (!r.g.energy) {
+  if (r.g.energy) {
+    for (std::int64_t c = 0; c < r.g.u.cols; ++c)
+      r.chunk.energies[s * r.g.u.cols + c] = element_energy_of(r.g, e, c, K, t.gather.data());
+  } else {
     place_slot(r, t, s, e, K);
-    return;
   }
-  for (std::int64_t c = 0; c < r.g.u.cols; ++c)
-    r.chunk.energies[s * r.g.u.cols + c] = element_energy_of(r.g, e, c, K, t.gather.data());
+  return log.overflowed() || (!r.g.energy && r.chunk.missing[s]);
 }
 
-void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count) {
+void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count,
+                std::atomic<bool>& trouble) {
   for (;;) {
     const std::int64_t s0 = r.next.fetch_add(grab);
     if (s0 >= count) return;
-    for (std::int64_t s = s0; s < std::min(s0 + grab, count); ++s) form_slot(r, t, s, first + s);
+    for (std::int64_t s = s0; s < std::min(s0 + grab, count); ++s)
+      if (form_slot(r, t, s, first + s)) trouble.store(true);
   }
 }
 
@@ -469,17 +478,21 @@ void run_thread(Run& r, int thread) {
   for (std::int64_t first = 0; first < r.g.element_count; first += r.layout.chunk) {
     const std::int64_t count = std::min(r.layout.chunk, r.g.element_count - first);
     const std::int64_t first_element = r.g.first_element + first;
-    form_chunk(r, t, first_element, count);
+    std::atomic<bool>& trouble = r.trouble[(first / r.layout.chunk) % 2];
+    form_chunk(r, t, first_element, count, trouble);
     r.barrier.wait();
-    if (thread == 0) {
-      walk_chunk(r, first_element, count);
-      r.next.store(0);
-    }
-    r.barrier.wait();
-    if (assemble) {
-      add_values(r, thread, first_element, count);
+    if (thread == 0) r.next.store(0);
+    // Without missing entries, failures or short logs the walk cannot stop the call: the host's
+    // thread walks while the others add.
+    if (trouble.load()) {
+      if (thread == 0) walk_chunk(r, first_element, count);
       r.barrier.wait();
+    } else if (thread == 0) {
+      walk_chunk(r, first_element, count);
     }
+    if (assemble) add_values(r, thread, first_element, count);
+    r.barrier.wait();
+    if (thread == 0) trouble.store(false);
     if (r.stop) return;
   }
 }
