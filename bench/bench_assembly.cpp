@@ -5,6 +5,8 @@
 // Octave's own MEX host.
 //
 // Usage: bench_assembly [elements per side] [--no-octave]
+#include "bench/bench_host.h"
+#include "bench/bench_support.h"
 #include "mexhost/harness.h"
 #include "velmat/assembly/asm_element.h"
 #include "velmat/gateway/gateway.h"
@@ -16,28 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using bench::call_velmat;
+using bench::Clock;
+using bench::Mesh;
+using bench::require;
+using bench::seconds_since;
+using bench::structured_mesh;
 using mexhost::ArrayPtr;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-mexhost::CallResult call_velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(velmat::gateway, nlhs, inputs, "velmat");
-}
-
-void require(const mexhost::CallResult& r, const char* what) {
-  if (r.failed || r.escaped) {
-    std::fprintf(stderr, "%s failed: %s\n", what, r.error.c_str());
-    std::exit(1);
-  }
-}
 
 constexpr int element_dofs = 24;
 
@@ -48,46 +39,11 @@ double element_value(std::int64_t e, int j, int i) {
   return static_cast<double>((e * 7919 + lo * 104729 + hi * 1299709) % 1000003) / 1000003.0;
 }
 
-struct Mesh {
-  std::int64_t side, nodes, elements;
-  std::vector<std::int32_t> connectivity; // 8 per element
-};
-
-// Hexa8 elements in the order a + side*(b + side*c); node (i, j, k) is i + n1*(j + n1*k).
-Mesh structured_mesh(std::int64_t side) {
-  const std::int64_t n1 = side + 1;
-  Mesh m{side, n1 * n1 * n1, side * side * side, {}};
-  const std::int64_t corner[8] = {0,       1,           1 + n1,           n1,
-                                  n1 * n1, 1 + n1 * n1, 1 + n1 + n1 * n1, n1 + n1 * n1};
-  m.connectivity.reserve(static_cast<std::size_t>(8 * m.elements));
-  for (std::int64_t c = 0; c < side; ++c)
-    for (std::int64_t b = 0; b < side; ++b)
-      for (std::int64_t a = 0; a < side; ++a)
-        for (std::int64_t t : corner)
-          m.connectivity.push_back(static_cast<std::int32_t>(a + n1 * (b + n1 * c) + t));
-  return m;
-}
-
-std::string self_folder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string s(path);
-  return s.substr(0, s.find_last_of('/'));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  std::int64_t side = 30;
-  bool octave = true;
-  for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--no-octave") == 0)
-      octave = false;
-    else
-      side = std::atoll(argv[k]);
-  }
+  const bench::Arguments args = bench::arguments(argc, argv, 30);
+  const std::int64_t side = args.size;
   const Mesh mesh = structured_mesh(side);
   const std::int64_t dof_count = 3 * mesh.nodes;
   std::printf("hexa8 mesh %lld^3: %lld elements, %lld nodes, %lld DOFs\n",
@@ -95,32 +51,13 @@ int main(int argc, char** argv) {
               static_cast<long long>(mesh.nodes), static_cast<long long>(dof_count));
 
   // Graphs.
-  auto mesh_name = mexhost::make_string("meshGraph");
-  auto dof_name = mexhost::make_string("dofGraph");
-  auto n_nodes = mexhost::make_scalar(static_cast<double>(mesh.nodes));
-  auto one = mexhost::make_scalar(1), eight = mexhost::make_scalar(8);
-  auto first = mexhost::make_int32_column({0});
-  auto count = mexhost::make_int32_column({static_cast<std::int32_t>(mesh.elements)});
-  auto per_element = mexhost::make_int32_column({8});
-  auto connectivity = mexhost::make_int32(8, mesh.elements, mesh.connectivity);
-  std::vector<std::int32_t> slot_count(static_cast<std::size_t>(mesh.nodes), 3),
-      slot_start(static_cast<std::size_t>(mesh.nodes)), dofs(static_cast<std::size_t>(dof_count));
-  for (std::int64_t a = 0; a < mesh.nodes; ++a) slot_start[a] = static_cast<std::int32_t>(3 * a);
-  for (std::int64_t d = 0; d < dof_count; ++d) dofs[d] = static_cast<std::int32_t>(d);
-  auto n_dofs = mexhost::make_scalar(static_cast<double>(dof_count));
-  auto counts = mexhost::make_int32_column(slot_count);
-  auto starts = mexhost::make_int32_column(slot_start);
-  auto dof_list = mexhost::make_int32_column(dofs);
-
+  const bench::GraphCalls graphs(mesh);
   auto t0 = Clock::now();
-  auto node_graph =
-      call_velmat(1, {mesh_name.get(), n_nodes.get(), one.get(), eight.get(), first.get(),
-                      count.get(), per_element.get(), connectivity.get()});
+  auto node_graph = graphs.node_graph();
   const double t_mesh = seconds_since(t0);
   require(node_graph, "meshGraph");
   t0 = Clock::now();
-  auto dof_graph = call_velmat(1, {dof_name.get(), node_graph.out(0), n_dofs.get(), counts.get(),
-                                   starts.get(), dof_list.get()});
+  auto dof_graph = graphs.dof_graph(node_graph.out(0));
   const double t_dof = seconds_since(t0);
   require(dof_graph, "dofGraph");
   const mxArray* k = dof_graph.out(0);
@@ -200,13 +137,6 @@ int main(int argc, char** argv) {
               triplet_sum);
   std::fflush(stdout);
 
-  if (!octave) return 0;
-  std::string script(__FILE__);
-  script = script.substr(0, script.size() - 4) + ".m";
-  const std::string command = "octave-cli --norc --quiet --no-history --eval \"mexdir='" +
-                              self_folder() + "/../mex'; side=" + std::to_string(side) + "; run('" +
-                              script + "')\"";
-  std::printf("\n-- Octave (%s)\n", script.c_str());
-  std::fflush(stdout);
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  if (!args.octave) return 0;
+  return bench::run_octave_side(__FILE__, "side", side);
 }

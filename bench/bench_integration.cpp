@@ -1,11 +1,7 @@
-// Integration engine benchmark. Here, through the host layer: the speed of the element kernels
-// of a hexa8 stiffness (shape derivatives, the rule-driven strategy with the 21 terms of
-// isotropic elasticity, the element assembly) in GFLOP/s; then, when octave-cli is available,
-// the Octave side (bench_integration.m): one "matrixintegration" call assembling the stiffness
-// of a 40 x 40 x 40 brick mesh beside the classical per-element road, sparse() alone on the
-// triplets and Octave's vectorised assembly.
-//
-// Usage: bench_integration [elements per side] [--no-octave]
+// Integration engine benchmark, the kernel side: the speed of the element kernels of a hexa8
+// stiffness (shape derivatives, the rule-driven strategy with the 21 terms of isotropic
+// elasticity) in GFLOP/s, in the build's instruction set. The assembly of a whole mesh, beside
+// Octave's own roads, is bench_integration.m.
 #include "tests/support/integration_tables.h"
 #include "velmat/integration/rule_strategy.h"
 #include "velmat/integration/shape_derivatives.h"
@@ -13,10 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,15 +19,6 @@ namespace vi = velmat::integration;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-std::string self_folder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string s(path);
-  return s.substr(0, s.find_last_of('/'));
 }
 
 // Floating-point operations of one element: ndn_volume per point 9 sums of Nnode products
@@ -53,15 +36,7 @@ double rule_flops(const vi::IntMatrix& rule, int Nnode) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-  std::int64_t side = 40;
-  bool octave = true;
-  for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--no-octave") == 0)
-      octave = false;
-    else
-      side = std::atoll(argv[k]);
-  }
+int main() {
   const it::Tables t = it::hexa8_tables();
   const int Nnode = t.nodes, Nw = t.points, order = 3 * Nnode;
   std::vector<std::int32_t> rule_rows = it::elasticity_rule(Nnode, Nw);
@@ -102,15 +77,5 @@ int main(int argc, char** argv) {
               1e6 * t_rule / repeats, rule_flops(rule, Nnode) * repeats / t_rule * 1e-9,
               static_cast<long long>(rule.rows));
   std::printf("(checksum %.6e)\n", checksum);
-  std::fflush(stdout);
-
-  if (!octave) return 0;
-  std::string script(__FILE__);
-  script = script.substr(0, script.size() - 4) + ".m";
-  const std::string command = "octave-cli --norc --quiet --no-history --eval \"mexdir='" +
-                              self_folder() + "/../mex'; side=" + std::to_string(side) + "; run('" +
-                              script + "')\"";
-  std::printf("\n-- Octave (%s)\n", script.c_str());
-  std::fflush(stdout);
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  return 0;
 }

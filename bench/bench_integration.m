@@ -1,4 +1,4 @@
-% Octave side of the integration benchmark (run by bench_integration, or alone with octave-cli
+% Octave side of the integration benchmark (run by scripts/bench.sh, or alone with octave-cli
 % after setting mexdir to the folder of the built modules): the stiffness of a structured hexa8
 % mesh of side^3 slightly distorted bricks, assembled four ways in one run:
 %   1. one velmat('matrixintegration') call over the whole group, into the DOF-graph pattern;

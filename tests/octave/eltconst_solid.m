@@ -39,32 +39,10 @@ function [EC, props] = eltconst_solid(name, E, nu, rho)
   props = [rho; la + 2 * mu; la; mu];
   EC = struct('N', N, 'Nr', Nr, 'Ns', Ns, 'Nt', Nt, 'w', [X wt], ...
               'NDN', zeros(Nnode, 4 * Nw), 'jdet', zeros(Nw, 1));
-  EC.MatrixIntegrationRule = {elasticity_rule(Nnode, Nw), mass_rule(Nnode, Nw)};
+  % Voigt order xx, yy, zz, yz, zx, xy
+  EC.MatrixIntegrationRule = {elasticity_rule(Nnode, Nw, [1 6 5; 6 2 4; 5 4 3]), ...
+                              mass_rule(Nnode, Nw)};
   EC.VectMap = int32(reshape(reshape(1:3 * Nnode, 3, Nnode).', [], 1));
-end
-
-function R = elasticity_rule(Nnode, Nw)
-  % K(a Nnode + i, c Nnode + j) = sum over b, d of dN_i/dx_b D(V(a,b), V(c,d)) dN_j/dx_d.
-  V = [1 6 5; 6 2 4; 5 4 3];  % Voigt index of a tensor position (xx yy zz yz zx xy), 1-based
-  R = zeros(0, 8);
-  for a = 0:2
-    for b = 0:2
-      for c = 0:2
-        for d = 0:2
-          p = V(a + 1, b + 1); q = V(c + 1, d + 1);
-          if p <= 3 && q <= 3
-            k = 1 + (p ~= q);        % lambda + 2 mu on the diagonal, lambda off it
-          elseif p == q
-            k = 3;                   % mu
-          else
-            continue
-          end
-          R(end + 1, :) = [a * Nnode, c * Nnode, (1 + b) * Nw, (1 + d) * Nw, k, 0, Nw, 0];
-        end
-      end
-    end
-  end
-  R = int32(R);
 end
 
 function R = mass_rule(Nnode, Nw)

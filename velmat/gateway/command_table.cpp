@@ -6,6 +6,7 @@
 #include "velmat/gateway/graph_commands.h"
 #include "velmat/gateway/integration_commands.h"
 #include "velmat/gateway/shell_commands.h"
+#include "velmat/gateway/stress_commands.h"
 #include "velmat/gateway/thread_commands.h"
 
 namespace velmat {
@@ -20,6 +21,8 @@ constexpr mexkit::Command command_table[] = {
     {"meshGraph", mesh_graph},
     {"dofGraph", dof_graph},
     {"mitcinit", mitcinit},
+    {"princstress", princstress},
+    {"xkx_trans", xkx_trans},
     {"buildndn", buildndn},
     {"matrixintegrat", matrix_integration},
     {"condense", condense},

@@ -28,6 +28,9 @@ struct LawSetup {
   std::int64_t dof_rows;       // rows of the DOF table (0 in single mode)
   std::int64_t u_rows, u_cols; // DOF value matrix (0 in single mode)
   const Matrix* initial;       // initial stress table (input 7; may be empty)
+  bool forces;                 // column 1 of the DOF values receives forces (assembly mode
+                               //   with two or more columns, not energy mode)
+  bool complex_u;              // the DOF value matrix is complex
 };
 
 // One element as a law kernel sees it. Every pointer has been checked by the law's prepare.

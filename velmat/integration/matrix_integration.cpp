@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/host_buffer.h"
 #include "velmat/assembly/asm_element.h"
+#include "velmat/elements/dispatch.h"
 #include "velmat/integration/condensation.h"
 #include "velmat/integration/parallel_assembly.h"
 #include "velmat/integration/rhs_energy.h"
@@ -19,9 +20,11 @@ namespace {
 
 using mexkit::fail;
 
-constexpr std::int32_t kind_both = 0;
-constexpr std::int32_t kind_stiffness = 1;
-constexpr std::int32_t kind_mass = 2;
+// Call kinds: the system's own (both matrices, stiffness, mass), then the engine's zero matrix
+// and its stiffness with right-hand sides.
+constexpr std::int32_t kind_both = elements::both_matrices;
+constexpr std::int32_t kind_stiffness = elements::stiffness_matrix;
+constexpr std::int32_t kind_mass = elements::mass_matrix;
 constexpr std::int32_t kind_zero = 3;
 constexpr std::int32_t kind_rhs = 5;
 
@@ -220,7 +223,7 @@ bool map_needs_element_checks(const GroupArrays& g, std::int64_t values) {
   return false;
 }
 
-void check_assembly(const GroupArrays& g, GroupPlan& plan) {
+void check_assembly(const GroupArrays& g, const GroupPlan& plan) {
   if (g.n < 0) fail("the assembly descriptor's element size is %d", g.n);
   if (g.dof_table.rows < g.n)
     fail("the element DOF table has %lld rows; the assembly descriptor hands %d to the assembly",
@@ -231,8 +234,7 @@ void check_assembly(const GroupArrays& g, GroupPlan& plan) {
   }
   check_dof_rows(g, g.n, g.K.cols, "the global matrix's column count");
   const std::int64_t values = plan.order * plan.order;
-  plan.check_map_per_element = map_needs_element_checks(g, values);
-  if (plan.check_map_per_element)
+  if (map_needs_element_checks(g, values))
     for (std::int64_t e = g.first_element; e <= last_element(g); ++e)
       check_position_map(g.map.data, g.map.size(), g.n, g.lower, g.dof_table.column(e), values);
 }
@@ -280,7 +282,9 @@ void check_pass(const GroupArrays& g, GroupPlan& plan, Pass& pass) {
                  g.assembly ? g.dof_table.rows : 0,
                  g.assembly ? g.u.rows : 0,
                  g.assembly ? g.u.cols : 0,
-                 &g.initial};
+                 &g.initial,
+                 g.assembly && !g.energy && g.u.rows > 0 && g.u.cols >= 2,
+                 g.u_imag != nullptr};
   plan.law_work = std::max(plan.law_work, pass.law->prepare(setup));
 }
 

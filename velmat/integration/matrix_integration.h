@@ -76,7 +76,6 @@ struct GroupPlan {
   Pass passes[2];
   bool rhs = false;          // right-hand-side definitions run
   std::int64_t law_work = 0; // work doubles of the law strategies
-  bool check_map_per_element = false;
 };
 
 // Element matrix order Ndof = integ[point(5, 0) + 2] + Ncondense, checked.

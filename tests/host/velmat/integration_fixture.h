@@ -129,4 +129,25 @@ struct Group {
   }
 };
 
+// Replaces (or adds) one field of the group's EltConst.
+inline void set_field(Group& g, const char* name, ArrayPtr value) {
+  mxArray* s = g.eltconst.get();
+  if (mxGetFieldNumber(s, name) < 0) mxAddField(s, name);
+  mxSetField(s, 0, name, value.release());
+}
+
+// One load definition (nine fields) in EltConst.RhsDefinition.
+inline void set_rhs(Group& g, const std::vector<std::int32_t>& definition) {
+  set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, definition));
+}
+
+// Energy mode: input 13 becomes the structure of cEGI and a 2-by-2 Ener holding `value`.
+inline void use_energies(Group& g, const std::vector<std::int32_t>& cegi, double value = 0) {
+  g.descriptor = mexhost::make_int32_column({24, -1, 0});
+  std::vector<std::pair<std::string, ArrayPtr>> fields;
+  fields.emplace_back("cEGI", mexhost::make_int32_column(cegi));
+  fields.emplace_back("Ener", mexhost::make_double(2, 2, std::vector<double>(4, value)));
+  g.K = mexhost::make_struct(std::move(fields));
+}
+
 } // namespace integration_test

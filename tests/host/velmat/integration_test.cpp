@@ -192,11 +192,7 @@ TEST(MatrixIntegration, EnergyOfAnElementOutsideTheGlobalSystemIsZero) {
   std::vector<double> u(72);
   for (int k = 0; k < 72; ++k) u[k] = std::sin(k + 1.0);
   g.u = mexhost::make_double(36, 2, u);
-  std::vector<std::pair<std::string, ArrayPtr>> fields;
-  fields.emplace_back("cEGI", mexhost::make_int32_column({1, 2}));
-  fields.emplace_back("Ener", mexhost::make_double(2, 2, {9, 9, 9, 9}));
-  g.K = mexhost::make_struct(std::move(fields));
-  g.descriptor = mexhost::make_int32_column({24, -1, 0});
+  use_energies(g, {1, 2}, 9);
   auto r = g.run();
   ASSERT_FALSE(r.failed) << r.error;
   const auto ener = values(mxGetField(g.K.get(), 0, "Ener"));
@@ -213,12 +209,6 @@ struct Refusal {
   const char* message; // the whole message, or its start when it ends with '*'
 };
 
-void set_field(Group& g, const char* name, ArrayPtr value) {
-  mxArray* s = g.eltconst.get();
-  if (mxGetFieldNumber(s, name) < 0) mxAddField(s, name);
-  mxSetField(s, 0, name, value.release());
-}
-
 ArrayPtr rule_with(int cell, int row, int column, std::int32_t value) {
   Tables t = hexa8_tables();
   std::vector<ArrayPtr> rules;
@@ -230,8 +220,13 @@ ArrayPtr rule_with(int cell, int row, int column, std::int32_t value) {
   return mexhost::make_cell(1, 2, std::move(rules));
 }
 
+// Entry k (0-based) of an int32 input becomes `value`.
+void poke(const ArrayPtr& a, int k, std::int32_t value) {
+  static_cast<std::int32_t*>(mxGetData(a.get()))[k] = value;
+}
+
 void set_point(Group& g, int entry, int element, std::int32_t value) {
-  static_cast<std::int32_t*>(mxGetData(g.point.get()))[entry + 7 * element] = value;
+  poke(g.point, entry + 7 * element, value);
 }
 
 void expect_message(const mexhost::CallResult& r, const char* message, const char* what) {
@@ -245,13 +240,12 @@ void expect_message(const mexhost::CallResult& r, const char* message, const cha
 }
 
 TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
-  const Refusal cases[] = {
+  std::vector<Refusal> cases = {
       {"NodePos not int32", [](Group& g) { g.node_pos = mexhost::make_double(8, 2); },
        "NodePos must be int32"},
       {"EltConst not a structure", [](Group& g) { g.eltconst = mexhost::make_scalar(1); },
        "EltConst must be a structure"},
-      {"a NodePos entry past Node",
-       [](Group& g) { static_cast<std::int32_t*>(mxGetData(g.node_pos.get()))[9] = 13; },
+      {"a NodePos entry past Node", [](Group& g) { poke(g.node_pos, 9, 13); },
        "NodePos(2,2) is 13; it must be a row of Node (1 .. 12)"},
       {"Node without the z column", [](Group& g) { g.node = mexhost::make_double(12, 6); },
        "Node has 6 columns*"},
@@ -297,11 +291,9 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
        "EltConst.Nt is 7-by-8*"},
       {"jdet too short", [](Group& g) { set_field(g, "jdet", mexhost::make_double(7, 1)); },
        "EltConst.jdet has 7 entries*"},
-      {"a DOF past the global matrix",
-       [](Group& g) { static_cast<std::int32_t*>(mxGetData(g.dofs.get()))[30] = 36; },
+      {"a DOF past the global matrix", [](Group& g) { poke(g.dofs, 30, 36); },
        "element DOF table entry (7,2) is 36*"},
-      {"a map entry past the element values",
-       [](Group& g) { static_cast<std::int32_t*>(mxGetData(g.map.get()))[5] = 577; },
+      {"a map entry past the element values", [](Group& g) { poke(g.map, 5, 577); },
        "position map entry (6,1) is 577*"},
       {"a short map", [](Group& g) { g.map = mexhost::make_int32(24, 23); },
        "the position map has 552 entries; an element of 24 rows needs 576"},
@@ -340,34 +332,19 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
        "EltConst.CondenseMat is required and absent"},
       {"a right-hand side without InfoAtNode",
        [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 8}));
+         set_rhs(g, {101, 0, 1, 0, 0, 0, -1, 0, 8});
          g.info = mexhost::make_double(0, 0);
        },
        "InfoAtNode is empty"},
-      {"a right-hand side in a basis",
-       [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 0, 0, 0, 0, 8}));
-       },
-       ".bas not implemented"},
-      {"a right-hand side past InfoAtNode",
-       [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 1, 1, 0, 0, 0, -1, 0, 8}));
-       },
-       "RhsDefinition 1: the InfoAtNode row of the last node (fields 2 and 3) is 8*"},
-      {"a right-hand side of a field past VectMap",
-       [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 3, 0, -1, 0, 8}));
-       },
-       "RhsDefinition 1: the loaded field (field 5) is 3; it must lie in 0 .. 2"},
       {"a right-hand side past the DOF values",
        [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 8}));
+         set_rhs(g, {101, 0, 1, 0, 0, 0, -1, 0, 8});
          g.u = mexhost::make_double(30, 2);
        },
        "element DOF table entry*"},
       {"loads into a complex DOF value matrix",
        [](Group& g) {
-         set_field(g, "RhsDefinition", mexhost::make_int32(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 8}));
+         set_rhs(g, {101, 0, 1, 0, 0, 0, -1, 0, 8});
          g.u = mexhost::make_complex(36, 2, std::vector<double>(72, 1.0),
                                      std::vector<double>(72, 0.5));
        },
@@ -375,23 +352,37 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
       {"energies without VectMap",
        [](Group& g) {
          set_field(g, "VectMap", mexhost::make_int32(0, 0));
-         g.descriptor = mexhost::make_int32_column({24, -1, 0});
-         std::vector<std::pair<std::string, ArrayPtr>> f;
-         f.emplace_back("cEGI", mexhost::make_int32_column({1, 2}));
-         f.emplace_back("Ener", mexhost::make_double(2, 2));
-         g.K = mexhost::make_struct(std::move(f));
+         use_energies(g, {1, 2});
        },
        "EltConst.VectMap has 0 entries; the energy reads 24"},
       {"a cEGI row past Ener",
        [](Group& g) {
-         g.descriptor = mexhost::make_int32_column({24, -1, 0});
-         std::vector<std::pair<std::string, ArrayPtr>> f;
-         f.emplace_back("cEGI", mexhost::make_int32_column({1, 3}));
-         f.emplace_back("Ener", mexhost::make_double(2, 2));
-         g.K = mexhost::make_struct(std::move(f));
+         use_energies(g, {1, 3});
        },
        "cEGI(2) is 3; it must be a row of Ener (1 .. 2)"},
   };
+  // Load definitions that reach outside their arrays.
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> definition;
+    const char* message;
+  } loads[] = {
+      {"a right-hand side in a basis", {101, 0, 1, 0, 0, 0, 0, 0, 8}, ".bas not implemented"},
+      {"a right-hand side past InfoAtNode",
+       {101, 1, 1, 0, 0, 0, -1, 0, 8},
+       "RhsDefinition 1: the InfoAtNode row of the last node (fields 2 and 3) is 8*"},
+      {"a right-hand side of a field past VectMap",
+       {101, 0, 1, 0, 3, 0, -1, 0, 8},
+       "RhsDefinition 1: the loaded field (field 5) is 3; it must lie in 0 .. 2"},
+      {"a right-hand side past the points",
+       {101, 0, 1, 0, 0, 0, -1, 1, 8},
+       "RhsDefinition 1: the first point (field 8) is 1; it must lie in 0 .. 0"},
+      {"a right-hand side past NDN",
+       {101, 0, 1, 0, 0, 25, -1, 0, 8},
+       "RhsDefinition 1: the test block (field 6) plus the last point is 32*"},
+  };
+  for (const auto& l : loads)
+    cases.push_back({l.what, [d = l.definition](Group& g) { set_rhs(g, d); }, l.message});
   for (const auto& c : cases) {
     Group g(2);
     // Nonzero values everywhere a call could write.
@@ -411,7 +402,9 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
     EXPECT_EQ(values(g.u.get()), u) << c.what;
     EXPECT_EQ(sparse_target ? values(g.K.get()) : values(mxGetField(g.K.get(), 0, "Ener")), K)
         << c.what;
-    if (ndn) EXPECT_EQ(values(ndn), NDN) << c.what;
+    if (ndn) {
+      EXPECT_EQ(values(ndn), NDN) << c.what;
+    }
     EXPECT_EQ(mexhost::call_blocks(), 0u) << c.what;
   }
 }
@@ -491,8 +484,12 @@ TEST(Buildndn, ChecksComeInOrderAndLeaveTheStructureUntouched) {
     const mxArray* jdet = mxGetField(s.get(), 0, "jdet");
     auto r = velmat(0, {mexhost::make_string("buildndn").get(), mode.get(), s.get(), x.get()});
     expect_message(r, c.message, c.what);
-    if (ndn && mxIsDouble(ndn)) EXPECT_EQ(solid_test::max_abs(values(ndn)), 0.0) << c.what;
-    if (jdet) EXPECT_EQ(solid_test::max_abs(values(jdet)), 0.0) << c.what;
+    if (ndn && mxIsDouble(ndn)) {
+      EXPECT_EQ(solid_test::max_abs(values(ndn)), 0.0) << c.what;
+    }
+    if (jdet) {
+      EXPECT_EQ(solid_test::max_abs(values(jdet)), 0.0) << c.what;
+    }
   }
 }
 

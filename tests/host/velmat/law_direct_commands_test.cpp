@@ -361,6 +361,26 @@ TEST(Mecha3DInteg, IdentityAndZeroStressAddTheLinearStiffnessPointByPoint) {
   }
 }
 
+TEST(Mecha3DInteg, DReadsItsRowFromTheTestSideAndItsColumnFromTheTrialSide) {
+  // One node with gradient g at one point, F = I, S = 0 and a single entry D(xx, xy) = 1:
+  // K(a, c) = sum over V(a,b) = xx, V(c,d) = xy of g_b g_d, nonzero at (x, x) and (x, y) only.
+  const double g[3] = {0.5, -2.0, 3.0};
+  std::vector<double> D(36, 0.0);
+  D[0 + 6 * 5] = 1;
+  auto command = mexhost::make_string("Mecha3DInteg");
+  auto K = mexhost::make_double(3, 3);
+  auto F = mexhost::make_double(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+  auto Da = mexhost::make_double(6, 6, D), S = mexhost::make_double(3, 3);
+  auto w = mexhost::make_scalar(1), jdet = mexhost::make_scalar(1);
+  auto ndn = mexhost::make_double(1, 4, {1, g[0], g[1], g[2]});
+  auto sizes = mexhost::make_int32_column({1, 3, 1, 0});
+  auto r = velmat(0, {command.get(), K.get(), F.get(), Da.get(), S.get(), w.get(), jdet.get(),
+                      ndn.get(), sizes.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  const std::vector<double> expected = {g[0] * g[1], 0, 0, g[0] * g[0], 0, 0, 0, 0, 0};
+  EXPECT_EQ(mexhost::values(K.get()), expected);
+}
+
 TEST(Mecha3DInteg, RefusalsLeaveKAsItWas) {
   struct Case {
     const char* what;

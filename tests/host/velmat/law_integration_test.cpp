@@ -39,6 +39,7 @@ struct Group {
   bool bas = false;
   bool single = false;
   bool energy = false; // energies into a structure instead of assembly
+  bool complex_u = false;
   int u_rows = 24;
   int k_rows = 24;       // order of the global matrix
   std::vector<double> X; // coordinates, column by column
@@ -146,7 +147,8 @@ Arrays build(const Group& g) {
     fields.emplace_back("ConstitTopology", mexhost::make_cell(1, 1, std::move(cell)));
   }
   a.eltconst = mexhost::make_struct(std::move(fields));
-  a.u = mexhost::make_double(g.u_rows, 2, g.u);
+  a.u = g.complex_u ? mexhost::make_complex(g.u_rows, 2, g.u, std::vector<double>(g.u.size(), 0.0))
+                    : mexhost::make_double(g.u_rows, 2, g.u);
   // Every entry of the global matrix is in the pattern, with the value 1.
   const int m = g.k_rows;
   std::vector<mwIndex> jc, ir;
@@ -202,6 +204,13 @@ const Refusal refusals[] = {
      },
      "the DOF value matrix's row count has 24", ""},
     {"plane NDN mode", [](Group& g) { g.mode = 2; }, "needs mode 3", ""},
+    {"complex DOF values", [](Group& g) { g.complex_u = true; }, "this one is complex", ""},
+    {"follower pressure into complex DOF values",
+     [](Group& g) {
+       g.make_surface();
+       g.material = "fs_matrix", g.kind = 5, g.complex_u = true;
+     },
+     "this one is complex", ""},
     {"topology index outside props",
      [](Group& g) {
        g.material = "Elastic3DNL";

@@ -1,4 +1,5 @@
-// "Elastic3DNL" per element: displacement gradient, linear stress, then the point tangent.
+// "Elastic3DNL" per element (displacement gradient, linear stress, then the point tangent) and
+// its row of the law table with the checks made before the element loop.
 #include "velmat/integration/laws/elastic3d_nl.h"
 
 #include "common/error.h"

@@ -1,4 +1,5 @@
-// "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling.
+// "fs_matrix": follower pressure on the deformed surface and the displacement-pressure coupling,
+// and the law's row of the law table with the checks made before the element loop.
 #include "velmat/integration/laws/fs_matrix.h"
 
 #include "common/error.h"
@@ -95,8 +96,10 @@ const char fs_matrix_name[] = "fs_matrix";
 
 std::int64_t prepare_fs_matrix(const integration::LawSetup& s) {
   check_law_sizes(s, 4, fs_matrix_name);
-  if (s.kind == follower_pressure_kind)
+  if (s.kind == follower_pressure_kind) {
+    check_forces_reach_caller(s, fs_matrix_name);
     return static_cast<std::int64_t>(fs_work_size(static_cast<int>(s.Nnode)));
+  }
   const integration::Matrix& bas = s.constants->bas;
   if (bas.rows != 9 || bas.cols != s.Nw)
     mexkit::fail("material 'fs_matrix': call kind %d reads the surface normals from EltConst.bas, "

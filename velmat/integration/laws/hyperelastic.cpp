@@ -1,5 +1,6 @@
 // "hyperelastic" per point: kinematics and invariants, energy derivatives, stress and material
-// tangent, then the total-Lagrangian element tangent and internal force.
+// tangent, then the total-Lagrangian element tangent and internal force; and the law's row of the
+// law table with the checks made before the element loop.
 #include "velmat/integration/laws/hyperelastic.h"
 
 #include "common/blas.h"
@@ -199,6 +200,7 @@ std::int64_t prepare_hyperelastic(const integration::LawSetup& s) {
   check_topology_class(s);
   check_law_sizes(s, 3, hyperelastic_name);
   check_ndn_mode(s, integration::ndn_mode_volume, hyperelastic_name, "the 3D solid law");
+  check_forces_reach_caller(s, hyperelastic_name);
   check_props_extent(s, hyperelastic_block_size, hyperelastic_name,
                      "the volumetric form, C1, C2 and K");
   for (std::int64_t e = s.first_element; e < s.first_element + s.element_count; ++e) {

@@ -21,6 +21,9 @@ std::int32_t point_entry(const integration::LawSetup& s, std::int64_t e, int ent
 
 void check_law_sizes(const integration::LawSetup& s, int fields, const char* law) {
   const std::int64_t n = fields * s.Nnode;
+  if (s.Nnode < 1)
+    fail("material '%s': NodePos has no rows; the law integrates elements of one node or more",
+         law);
   if (s.Nw > INT_MAX)
     fail("material '%s': %lld integration points; the law handles at most %d", law,
          static_cast<long long>(s.Nw), INT_MAX);
@@ -44,6 +47,13 @@ void check_ndn_mode(const integration::LawSetup& s, std::int32_t mode, const cha
       fail("material '%s': element %lld has NDN mode %d (point(4,%lld)); %s needs mode %d", law,
            static_cast<long long>(e + 1), m, static_cast<long long>(e + 1), reason, mode);
   }
+}
+
+void check_forces_reach_caller(const integration::LawSetup& s, const char* law) {
+  if (s.forces && s.complex_u)
+    fail("material '%s' adds its forces into column 2 of a real DOF value matrix; this one is "
+         "complex",
+         law);
 }
 
 void check_topology_class(const integration::LawSetup& s) {
