@@ -7,7 +7,7 @@ function r = parallel_groups(threads, registry_mode, hole)
   % pair alone is left out and only the stiffness group runs. Returns K (full), the DOF
   % values, the energies, the missing entries, each group's point and EltConst after its call,
   % and the message of a call that failed.
-  m = integration_mesh(6, 6, 8);
+  m = integration_mesh(12, 12, 8);
   ne = columns(m.dofs);
   fixed = m.Node(:, 7) == 0;
   dofs = double(m.dofs);

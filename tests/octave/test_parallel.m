@@ -37,10 +37,10 @@
 %! end
 
 %!test
-%! % a pair only element 200 holds (the x DOFs of its corners 1 and 7) left out of the
+%! % a pair only element 700 holds (the x DOFs of its corners 1 and 7) left out of the
 %! % pattern, registry in mode 0: the call stops at that element, leaving what one thread does
-%! m = integration_mesh(6, 6, 8);
-%! e = 200;
+%! m = integration_mesh(12, 12, 8);
+%! e = 700;
 %! fixed = m.Node(:, 7) == 0;
 %! free = cumsum(repmat(! fixed', 3, 1)(:)) - 1;
 %! hole = free(double(m.dofs([1 19], e)) + 1)';

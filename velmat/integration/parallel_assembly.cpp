@@ -150,7 +150,7 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
   l.slot_bytes += l.log * 12 + static_cast<std::int64_t>(sizeof(RhsLog));
   if (!g.assembly || plan.pass_count != 1 || g.threads < 2) return l;
   std::int64_t threads =
-      std::min<std::int64_t>(g.threads, g.element_count / min_elements_per_thread);
+      std::min<std::int64_t>(g.threads, g.element_count * l.values / min_thread_work);
   // Very large elements: at most a few chunk budgets of slots, one per thread.
   threads = std::min(threads, std::max<std::int64_t>(1, 4 * chunk_bytes / l.slot_bytes));
   if (threads < 2 || !one_ndn_mode(g) || shares_memory(g, plan) || long_column(g)) return l;

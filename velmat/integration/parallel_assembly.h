@@ -12,8 +12,10 @@
 namespace velmat {
 namespace integration {
 
-// Fewest elements per thread worth a thread: smaller groups run on the host's thread.
-constexpr std::int64_t min_elements_per_thread = 16;
+// Least work worth a thread, in element-matrix entries formed (elements times order^2; about a
+// millisecond): a group uses at most one thread per this much work, so that small groups run on
+// the host's thread.
+constexpr std::int64_t min_thread_work = std::int64_t(1) << 16;
 
 // Number of threads the group would use (1: the host's thread alone), from g.threads and the
 // group's size and shape.

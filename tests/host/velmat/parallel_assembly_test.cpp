@@ -45,7 +45,7 @@ double max_abs(const std::vector<double>& v, std::size_t from = 0) {
 }
 
 TEST(ParallelAssembly, MixedMeshGivesTheBitsOfOneThreadForEveryThreadCount) {
-  const Mesh m(6, 6, 8); // 288 elements
+  const Mesh m(12, 12, 8); // 1152 elements
   std::vector<GroupCall> groups = mixed_groups(m);
   const Outcome one = assemble(m, groups, 1, 2);
   for (const auto& call : one.calls) ASSERT_FALSE(call.failed) << call.error;
@@ -63,7 +63,7 @@ TEST(ParallelAssembly, MixedMeshGivesTheBitsOfOneThreadForEveryThreadCount) {
 // A pair of DOFs that only element e holds (its corners 0 and 6), left out of the pattern: with
 // the registry not armed, the call fails at element e.
 TEST(ParallelAssembly, FailureAtAChosenElementLeavesWhatOneThreadLeaves) {
-  const int nx = 6, ny = 6, nz = 8, chosen = 200;
+  const int nx = 12, ny = 12, nz = 8, chosen = 700;
   const Mesh plain(nx, ny, nz, false);
   const int r = plain.dofs[24 * chosen], c = plain.dofs[24 * chosen + 18];
   const Mesh m(nx, ny, nz, false, {{r, c}});
