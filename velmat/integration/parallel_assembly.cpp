@@ -31,8 +31,8 @@ namespace {
 template <class T> using Buffer = mexkit::HostBuffer<T>;
 
 constexpr std::int64_t chunk_bytes = std::int64_t(16) << 20; // slot memory aimed at per chunk
-constexpr std::int64_t column_block = 4; // consecutive columns of K owned by one thread
-constexpr std::int64_t grab = 4;         // elements a thread takes at a time when forming
+constexpr std::int64_t column_block = 64; // consecutive columns of K owned by one thread
+constexpr std::int64_t grab = 8;          // elements a thread takes at a time when forming
 constexpr std::int64_t chunks_per_group = 8;
 
 std::size_t count_of(std::int64_t n) {
