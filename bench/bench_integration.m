@@ -18,12 +18,7 @@ n1 = side + 1; N = n1^3; D = 3 * N; E = side^3; nd = 24;
 
 % 1. matrixintegration
 [EC, props] = eltconst_solid ('hexa8', E_mod, nu, rho);
-p = reshape (reshape (1:nd, 8, 3).', [], 1);       % node-major row -> field-major row
-map = int32 (p + (p' - 1) * nd);
-point = int32 (repmat ([0 0 0 3 1 0 0]', 1, E));
-integ = int32 ([0 0 nd]');
-dofs = int32 (edof');
-NodePos = int32 (nodes' + 1);
+[p, map, point, integ, dofs, NodePos] = brick_engine_inputs (nodes, edof);
 u = zeros (D, 1);
 K1 = spones (DG); velmat ('fillvalue', K1, 0);
 status = @() fileread ('/proc/self/status');
