@@ -32,7 +32,9 @@ template <class T> using Buffer = mexkit::HostBuffer<T>;
 
 constexpr std::int64_t chunk_bytes = std::int64_t(16) << 20; // slot memory aimed at per chunk
 constexpr std::int64_t column_block = 64; // consecutive columns of K owned by one thread
-constexpr std::int64_t grab = 8;          // elements a thread takes at a time when forming
+// Consecutive elements a thread takes at a time when forming, at most: neighbours share nodes,
+// whose columns of K and coordinates are then in the thread's cache.
+constexpr std::int64_t max_grab = 64;
 constexpr std::int64_t chunks_per_group = 8;
 
 std::size_t count_of(std::int64_t n) {
@@ -123,6 +125,7 @@ bool long_column(const GroupArrays& g) {
 struct Layout {
   int threads = 1;
   std::int64_t chunk = 0;      // elements per chunk
+  std::int64_t grab = 1;       // elements a thread takes at a time
   std::int64_t values = 0;     // element matrix doubles (order^2)
   std::int64_t pairs = 0;      // entries handed to the assembly (n^2)
   std::int64_t log = 0;        // right-hand-side additions logged per element
@@ -158,6 +161,7 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
   const std::int64_t spread = (g.element_count + chunks_per_group - 1) / chunks_per_group;
   const std::int64_t budget = std::max<std::int64_t>(threads, chunk_bytes / l.slot_bytes);
   l.chunk = std::min({std::max(spread, 4 * threads), budget, g.element_count});
+  l.grab = std::clamp<std::int64_t>(l.chunk / (4 * threads), 1, max_grab);
   return l;
 }
 
@@ -211,9 +215,21 @@ private:
 // One thread's work memory, taken on the host's thread before the threads start. Its copy of
 // the constants points at its own NDN, jdet, bas, J and CondenseMat, filled with the caller's
 // values (a rule may read NDN columns that no element writes).
+// An array one thread writes, a cache line away from every other allocation, so that no two
+// threads write into one line.
+template <class T> class Private {
+public:
+  explicit Private(std::size_t count) : block_(count + 2 * pad) {}
+  T* data() const { return block_.data() + pad; }
+
+private:
+  static constexpr std::size_t pad = 64 / sizeof(T);
+  Buffer<T> block_;
+};
+
 struct ThreadWork {
-  Buffer<double> coords, law, gather, ndn, jdet, bas, J, condense, matrix;
-  Buffer<std::int64_t> position; // of one element column
+  Private<double> coords, law, gather, ndn, jdet, bas, J, condense, matrix;
+  Private<std::int64_t> position; // of one element column
   EltConst constants;
   std::exception_ptr error; // of the element formed in slot error_slot
   std::int64_t error_slot = -1;
@@ -369,6 +385,7 @@ bool form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
 void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count,
                 std::atomic<bool>& trouble) {
   for (;;) {
+    const std::int64_t grab = r.layout.grab;
     const std::int64_t s0 = r.next.fetch_add(grab);
     if (s0 >= count) return;
     for (std::int64_t s = s0; s < std::min(s0 + grab, count); ++s)
