@@ -189,6 +189,30 @@ bool every_position_stored(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_
   return stored;
 }
 
+std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::int32_t* order) {
+  return sort_rows_by_dof(dof, n, order);
+}
+
+void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+                              const std::int32_t* dof, const std::int32_t* order,
+                              std::int32_t sorted, std::int32_t i, std::int64_t* position) {
+  const std::int32_t c = dof[i];
+  column_positions(k_ir, k_jc, c, dof, n, order, sorted, position);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (skipped(dof[j], c, lower)) position[j] = position_skipped;
+}
+
+void missing_entry(const MissingSink& missing, std::int32_t map_entry, std::int32_t row,
+                   std::int32_t column, double value) {
+  if (value == 0.0) return;
+  if (missing.record) {
+    missing.record(missing.context, row, column, value);
+    return;
+  }
+  if (missing.refused) missing.refused(missing.context, map_entry, row, column, value);
+  throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
+}
+
 void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t rows,
                     std::int64_t columns) {
   // Every assembled dof is the row and the column of its diagonal pair.
