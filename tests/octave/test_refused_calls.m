@@ -61,21 +61,6 @@
 %! check_refused (rows);
 
 %!test
-%! % velmat: "matrixintegration" refused at its second element for an entry outside K's pattern
-%! m = integration_mesh (2, 1, 1);
-%! [EC, props] = eltconst_solid ('hexa8', 200, 0.3, 1);
-%! only2 = setdiff (double (m.dofs(:, 2)), double (m.dofs(:, 1))) + 1;
-%! keep = !((m.I == only2(end) & m.J == only2(end-1)) | (m.I == only2(end-1) & m.J == only2(end)));
-%! K = sparse (m.I(keep), m.J(keep), 1, rows (m.K), columns (m.K));
-%! velmat ('fillvalue', K, 2);
-%! rows = {
-%!   row('matrixintegration, missing entry in element 2', 'Non-existent matrix item!', 1, [5 11 12 13], ...
-%!       @velmat, 'matrixintegration', m.dofs, m.NodePos, m.Node, m.point, m.integ, props, [], ...
-%!       m.map, ones (8, 2), EC, ones (rows (K), 2), K, m.desc)
-%! };
-%! check_refused (rows);
-
-%!test
 %! % velmat: the element call writes point and integ only once it is accepted
 %! X = [0 0 0; 1 0 0; 1 1 0; 0 1 0; 0 0 1; 1 0 1; 1 1 1; 0 1 1];
 %! p = int32 ([0 0 0 0 1 0 0 0]); q = int32 ([0 0 24 0 -1 0 0 2]); props = [1 1 200 0.3];

@@ -179,16 +179,6 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
                 });
 }
 
-bool every_position_stored(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
-                           const std::int32_t* dof) {
-  bool stored = true;
-  for_each_pair(k_ir, k_jc, n, lower, dof,
-                [&](std::int32_t, std::int32_t, std::int32_t, std::int32_t, Position p) {
-                  stored = stored && p >= 0;
-                });
-  return stored;
-}
-
 std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::int32_t* order) {
   return sort_rows_by_dof(dof, n, order);
 }

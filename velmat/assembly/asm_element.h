@@ -34,11 +34,6 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
                  const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
                  const MissingSink& missing);
 
-// True when K stores a position for every pair asm_element would assemble with this dof list:
-// no contribution of such an element can then miss the pattern.
-bool every_position_stored(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
-                           const std::int32_t* dof);
-
 // The steps of asm_element for a caller that splits the work of one element between threads
 // (each thread owning some columns of K) and must keep asm_element's order of additions and of
 // missing entries. Positions are indices into K's values, or one of the two markers.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace velmat {
 namespace integration {
@@ -440,56 +439,8 @@ GroupPlan plan_group(const GroupArrays& g) {
   return plan;
 }
 
-namespace {
-
-// Copies of the arrays the element loop writes in place, put back when the call fails part way
-// through the elements.
-class KeptArrays {
-public:
-  explicit KeptArrays(const GroupArrays& g)
-      : K_(static_cast<std::size_t>(g.K.jc[g.K.cols])), u_(static_cast<std::size_t>(g.u.size())),
-        point_(static_cast<std::size_t>(g.point.size())), work_{g.constants.NDN, g.constants.jdet,
-                                                                g.constants.bas, g.constants.J},
-        g_(g) {
-    std::copy_n(g.K.pr, K_.size(), K_.data());
-    std::copy_n(g.u.data, u_.size(), u_.data());
-    std::copy_n(g.point.data, point_.size(), point_.data());
-    for (int k = 0; k < work_count; ++k) {
-      kept_work_[k] = std::make_unique<mexkit::HostBuffer<double>>(work_size(k));
-      std::copy_n(work_[k].data, work_size(k), kept_work_[k]->data());
-    }
-  }
-  void restore() const {
-    std::copy_n(K_.data(), K_.size(), g_.K.pr);
-    std::copy_n(u_.data(), u_.size(), g_.u.data);
-    std::copy_n(point_.data(), point_.size(), g_.point.data);
-    for (int k = 0; k < work_count; ++k)
-      std::copy_n(kept_work_[k]->data(), work_size(k), work_[k].data);
-  }
-
-private:
-  static constexpr int work_count = 4; // NDN, jdet, bas, J
-  std::size_t work_size(int k) const {
-    return work_[k].present() ? static_cast<std::size_t>(work_[k].size()) : 0;
-  }
-  mexkit::HostBuffer<double> K_, u_;
-  mexkit::HostBuffer<std::int32_t> point_;
-  Matrix work_[work_count];
-  std::unique_ptr<mexkit::HostBuffer<double>> kept_work_[work_count];
-  const GroupArrays& g_;
-};
-
-// Without a recorder, a contribution outside K's pattern refuses the call, which may come at
-// any element. It cannot come when every element's positions are stored; otherwise the arrays
-// the loop writes are kept, and put back if the loop fails.
-bool may_miss_the_pattern(const GroupArrays& g) {
-  if (!g.assembly || g.energy || g.missing.record) return false;
-  for (std::int64_t e = g.first_element; e <= last_element(g); ++e)
-    if (!every_position_stored(g.K.ir, g.K.jc, g.n, g.lower, g.dof_table.column(e))) return true;
-  return false;
-}
-
-void run_passes(GroupArrays& g, const GroupPlan& plan, double* const outputs[2]) {
+void run_group(GroupArrays& g, const GroupPlan& plan, double* const outputs[2]) {
+  if (plan.pass_count == 0) return;
   if (run_group_parallel(g, plan, outputs[0])) return;
   mexkit::HostBuffer<double> coords(static_cast<std::size_t>(3 * plan.Nnode));
   mexkit::HostBuffer<double> gather(static_cast<std::size_t>(g.energy ? g.n : 0));
@@ -504,23 +455,6 @@ void run_passes(GroupArrays& g, const GroupPlan& plan, double* const outputs[2])
     run_pass(g, plan, pass, outputs[pass.output], work);
   }
   if (plan.pass_count == 2) state = kind_both;
-}
-
-} // namespace
-
-void run_group(GroupArrays& g, const GroupPlan& plan, double* const outputs[2]) {
-  if (plan.pass_count == 0) return;
-  if (!may_miss_the_pattern(g)) {
-    run_passes(g, plan, outputs);
-    return;
-  }
-  const KeptArrays kept(g);
-  try {
-    run_passes(g, plan, outputs);
-  } catch (...) {
-    kept.restore();
-    throw;
-  }
 }
 
 } // namespace integration

@@ -361,26 +361,6 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
        },
        "cEGI(2) is 3; it must be a row of Ener (1 .. 2)"},
   };
-  // K without the pair (35, 34) and (34, 35), which only element 2 reaches: element 1 has been
-  // added, its loads and point entry written, when the refusal comes.
-  const auto pattern_without_a_pair = [](Group& g) {
-    const int n = 36;
-    std::vector<mwIndex> jc{0}, ir;
-    for (int c = 0; c < n; ++c) {
-      for (int r = 0; r < n; ++r)
-        if (!((r == 35 && c == 34) || (r == 34 && c == 35))) ir.push_back(r);
-      jc.push_back(static_cast<mwIndex>(ir.size()));
-    }
-    g.K = mexhost::make_sparse(n, n, jc, ir, std::vector<double>(ir.size(), 2.0));
-  };
-  cases.push_back({"a pair of the second element outside K's pattern", pattern_without_a_pair,
-                   "Non-existent matrix item!"});
-  cases.push_back({"the same with loads",
-                   [pattern_without_a_pair](Group& g) {
-                     pattern_without_a_pair(g);
-                     set_rhs(g, {101, 0, 1, 0, 0, 0, -1, 0, 8});
-                   },
-                   "Non-existent matrix item!"});
   // Load definitions that reach outside their arrays.
   const struct {
     const char* what;

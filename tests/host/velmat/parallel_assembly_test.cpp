@@ -61,8 +61,8 @@ TEST(ParallelAssembly, MixedMeshGivesTheBitsOfOneThreadForEveryThreadCount) {
 }
 
 // A pair of DOFs that only element e holds (its corners 0 and 6), left out of the pattern: with
-// the registry not armed, the call is refused at element e.
-TEST(ParallelAssembly, FailureAtAChosenElementLeavesKAndPointAsTheyWere) {
+// the registry not armed, the call fails at element e.
+TEST(ParallelAssembly, FailureAtAChosenElementLeavesWhatOneThreadLeaves) {
   const int nx = 12, ny = 12, nz = 8, chosen = 700;
   const Mesh plain(nx, ny, nz, false);
   const int r = plain.dofs[24 * chosen], c = plain.dofs[24 * chosen + 18];
@@ -75,10 +75,17 @@ TEST(ParallelAssembly, FailureAtAChosenElementLeavesKAndPointAsTheyWere) {
     const Outcome one = assemble(m, one_group, 1, 0);
     ASSERT_TRUE(one.calls[0].failed);
     EXPECT_EQ(one.calls[0].error, "Non-existent matrix item!");
-    // Element `chosen` is refused: the call leaves K and point as they were, whatever had been
-    // added before it.
-    EXPECT_EQ(max_abs(one.K), 0.0);
-    EXPECT_EQ(one.points[0][4 + 7 * chosen], 0) << "point of the refused element written";
+    // Element `chosen` failed: earlier elements added, later ones did not (the last element's
+    // corner pair 0-6 is its own).
+    const int last = m.elements - 1;
+    const int lr = m.dofs[24 * last], lc = m.dofs[24 * last + 18];
+    const auto first = m.ir.begin() + static_cast<long>(m.jc[lc]);
+    const auto end = m.ir.begin() + static_cast<long>(m.jc[lc + 1]);
+    const auto at = std::find(first, end, static_cast<mwIndex>(lr));
+    ASSERT_NE(at, end);
+    EXPECT_EQ(one.K[static_cast<std::size_t>(at - m.ir.begin())], 0.0);
+    EXPECT_GT(max_abs(one.K), 0);
+    EXPECT_EQ(one.points[0][4 + 7 * chosen], one.points[0][4]);
     EXPECT_EQ(one.points[0][4 + 7 * (chosen + 1)], 0) << "point of a later element written";
     std::vector<GroupCall> many_group;
     many_group.push_back(make(m));
