@@ -438,7 +438,9 @@ bool sink_missing(Run& r, std::int64_t s, std::int64_t e) {
       try {
         missing_entry(g.missing, g.map.data[entry], dof[j], dof[i], values[entry]);
       } catch (...) {
-        stop_at(r, s, e, entry, std::current_exception());
+        // Without a recorder asm_element finds every position before adding, so a refused
+        // element adds nothing; a recorder that fails leaves the additions made before it.
+        stop_at(r, s, e, g.missing.record ? entry : 0, std::current_exception());
         return false;
       }
     }
