@@ -1,0 +1,76 @@
+% VELMAT  Element matrices, loads and stresses; in-place sparse assembly; mesh and DOF graphs.
+%
+%   Indices in int32 arguments are 0-based (-1: not assembled), except where a block says
+%   otherwise. Commands marked "in place" write into the arrays they are given, and every
+%   variable sharing that array's data sees the change: after Kf = K, velmat('asmsparse', K,
+%   ...) changes Kf too. Take a private copy first (see "Shared data" in the README).
+%
+%   v = velmat()
+%     The version number, 5.0003.
+%
+%   c = velmat('cvs')
+%     A 3-by-2 cell of revision strings.
+%
+% Element calls: a first argument of 7 characters or fewer names an element
+%
+%   [out1, out2] = velmat(NAME, point, integ, props, coords [, in6, in7, in8, in9])
+%     point   int32, at least 7 entries (1-based): point(1), point(2) the output lengths
+%             (point(1) = 0: derived, written back); point(5) the call kind; point(6) = b and
+%             point(7) = c the block offsets in integ and props; point(9:end) load flags.
+%     kind    0 stiffness and mass (two outputs), 1 stiffness, 2 mass, 4 stiffness times
+%             props(c+2), 100 load vector, 200 nodal stresses (point(1) from the caller).
+%     integ   int32: integ(b+3) the element's DOF count n; integ(b+5) receives the kind (in
+%             place); integ(b+8) the law: 2 isotropic (E, nu at props(c+3:c+4)), otherwise
+%             nine constants D1..D9 at props(c+3:c+11).
+%     props   props(c+1) density, props(c+2) factor of kind 4, then the elastic data.
+%     coords  one row per element node, columns x, y, z.
+%     in6     loads: face tractions, then face pressures (kind 100).
+%     in7     loads: nodal volume forces, 3 per node (kind 100); displacements (kind 200).
+%     Matrices come back as the packed upper triangle, n(n+1)/2 values; DOFs node by node,
+%     x, y, z within a node. Stresses: sxx, syy, szz, txy, tyz, tzx at each node in turn.
+%
+%   Elements (node order, faces and the load layout: README, "Element reference")
+%     tetra4    4-node tetrahedron, n = 12
+%     tetra10   10-node tetrahedron, n = 30
+%     penta6    6-node wedge, n = 18
+%     penta15   15-node wedge, n = 45
+%     hexa8     8-node hexahedron, n = 24
+%     hexa20    20-node hexahedron, n = 60
+%
+% Assembly
+%
+%   velmat('asmsparse', K, int32([n packed lower dof]), Ke [, map])         in place
+%     Adds the element matrix Ke into the sparse K. dof: the n global indices. Ke: packed
+%     upper triangle (packed = 1) or n*n values, read through the 1-based int32 n-by-n map;
+%     or a sparse n-by-n matrix without map. lower = 1: K stores its lower triangle only.
+%     An entry outside K's pattern fails with "Non-existent matrix item!" unless the
+%     missing-entry registry is armed.
+%
+%   velmat('initmissing', mode, capacity)
+%     Arms the missing-entry registry: mode 1 each asmsparse returns its entries, mode 2 they
+%     accumulate, mode 0 a missing entry is an error. capacity: starting room (below 1: 16).
+%
+%   m = velmat('getmissing')
+%     The collected entries as a 3-by-count matrix [row; column; value]; frees the registry.
+%
+%   velmat('fillvalue', K, v)                                               in place
+%     Sets every stored value of K (or every element of a full array) to v.
+%
+%   velmat('asm_full', x, int32(pos), v)                                    in place
+%     x(pos(k)+1) = x(pos(k)+1) + v(k); pos -1 is skipped.
+%
+%   velmat('insertval', r, a, s, b, len)                                    in place
+%     r(a+1 : a+len) = s(b+1 : b+len).
+%
+% Graphs
+%
+%   G = velmat('meshGraph', N, ngroups, stride, first, count, nodes, conn)
+%     The N-by-N node graph. Group g: elements first(g) .. first(g)+count(g)-1, each stride
+%     entries of the int32 conn (0-based node rows, negative: none), of which the first
+%     nodes(g) are read. model_mesh(Node, Elt) returns these inputs as mesh.graph.
+%
+%   DG = velmat('dofGraph', G, D, nslots, start, dofs)
+%     The D-by-D DOF graph. Node i carries dofs(start(i)+1 : start(i)+nslots(i)) (negative:
+%     none). node_dofs returns D, nslots, start and dofs as dof.graph.
+%
+%   See also TRIVEX, STEPRA, ZELGRID, MODEL_MESH, NODE_DOFS, PACKED_MAP.
