@@ -10,10 +10,11 @@
 %     Revision strings.
 %
 %   e = trivex('epsl'), trivex('epsl', value)
-%     Reads or stores the tolerance setting (initially 1e-06); kept until clear trivex.
+%     Reads the tolerance setting (initially 1e-06), or stores the first element of value;
+%     kept until clear trivex.
 %
-%   d = trivex('diag')
-%     Reads the diagonal setting (initially 1).
+%   d = trivex('diag'), trivex('diag', value)
+%     Reads or stores the diagonal setting (initially 1) in the same way.
 %
 %   Unknown commands fail with "Unknown command.".
 %
