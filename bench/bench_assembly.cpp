@@ -183,11 +183,12 @@ int main(int argc, char** argv) {
   const mwIndex* ir = mxGetIr(k);
   const mwIndex* jc = mxGetJc(k);
   double* pr = mxGetPr(k);
+  const velmat::MissingSink refuse_missing{nullptr, nullptr, nullptr};
   t0 = Clock::now();
   for (std::int64_t e = 0; e < mesh.elements; ++e)
     velmat::asm_element(ir, jc, pr, element_dofs, true, false,
                         &descriptors[descriptor_size * e + 3], map.data(), nullptr, nullptr,
-                        &packed[packed_size * e]);
+                        &packed[packed_size * e], refuse_missing);
   const double t_kernel = seconds_since(t0);
   double sum_kernel = 0;
   for (mwIndex p = 0; p < stored; ++p) sum_kernel += pr[p];

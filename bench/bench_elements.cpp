@@ -3,6 +3,7 @@
 // the median over batches of many calls; the flop estimate counts multiplications and
 // additions of the kernel's loops.
 #include "mexhost/harness.h"
+#include "velmat/elements/families.h"
 #include "velmat/elements/solid/solid_element.h"
 #include "velmat/gateway/gateway.h"
 
@@ -57,13 +58,15 @@ double mass_flops(const vs::SolidElement& e) {
 } // namespace
 
 int main() {
-  const vs::SolidElement* all[] = {&vs::tetra4,  &vs::hexa8,  &vs::penta6,
-                                   &vs::tetra10, &vs::hexa20, &vs::penta15};
+  namespace ve = velmat::elements;
   std::printf("%-8s %12s %12s %12s %12s %10s %10s %8s\n", "element", "K kernel us", "M kernel us",
               "K call us", "M call us", "K flops", "M flops", "K GF/s");
   std::vector<double> out(1830);
   const double elastic[2] = {200, 0.3};
-  for (const vs::SolidElement* e : all) {
+  for (std::size_t row = 0; row < ve::element_count; ++row) {
+    if (ve::element_table[row].plane.family != &ve::solid_family) continue;
+    const char* element_name = ve::element_table[row].name;
+    const auto* e = static_cast<const vs::SolidElement*>(ve::element_table[row].plane.element);
     const auto X = geometry(*e);
     const int calls = std::max(200, 200000 / (e->nodes * e->nodes * e->points / 8));
     const double k_ns =
@@ -72,7 +75,7 @@ int main() {
         median_ns_per_call([&] { vs::mass(*e, X.data(), 1.0, out.data()); }, calls, 31);
 
     // The same through the gateway: name, point, integ, props, coords.
-    auto name = mexhost::make_string(e->name);
+    auto name = mexhost::make_string(element_name);
     auto integ = mexhost::make_int32_column({0, 0, e->dofs(), 0, 0, 0, 0, 2});
     auto props = mexhost::make_column({1, 1, 200, 0.3});
     auto coords = mexhost::make_double(e->nodes, 3, X);
@@ -89,7 +92,7 @@ int main() {
           calls / 2 + 1, 31);
     }
     const double kf = stiffness_flops(*e), mf = mass_flops(*e);
-    std::printf("%-8s %12.3f %12.3f %12.3f %12.3f %10.0f %10.0f %8.2f\n", e->name, k_ns / 1e3,
+    std::printf("%-8s %12.3f %12.3f %12.3f %12.3f %10.0f %10.0f %8.2f\n", element_name, k_ns / 1e3,
                 m_ns / 1e3, call_ns[0] / 1e3, call_ns[1] / 1e3, kf, mf, kf / k_ns);
   }
   return 0;

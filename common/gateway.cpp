@@ -10,17 +10,48 @@
 
 namespace mexkit {
 
-void fail(const char* format, ...) {
-  va_list args, copy;
-  va_start(args, format);
+std::string format_list(const char* format, va_list args) {
+  va_list copy;
   va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
   if (n > 0) std::vsnprintf(&text[0], text.size(), format, args);
-  va_end(args);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+namespace {
+
+// The identifier and the message of a failure, held in fixed storage on the boundary's frame:
+// when the host's error function is called nothing on the heap belongs to the call any more,
+// so a host that leaves the frame without unwinding it loses nothing.
+struct Report {
+  char id[64];
+  char message[4096];
+
+  void set(const char* module, const char* category, const char* text) {
+    std::snprintf(id, sizeof id, "%s:%s", module, category);
+    std::snprintf(message, sizeof message, "%s", text);
+  }
+};
+
+} // namespace
+
+void fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_list(format, args);
+  va_end(args);
   throw Error(text);
+}
+
+void fail_in(const char* category, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_list(format, args);
+  va_end(args);
+  throw Error(text, category);
 }
 
 const mxArray* Call::input(int position, const char* what) const {
@@ -39,8 +70,11 @@ const Command* find_command(const Command* table, std::size_t count, const char*
 bool run_named_command(const Call& call, const Command* table, std::size_t count) {
   const mxArray* first = call.input(1, "command name");
   if (!mxIsChar(first)) fail("the first input must be a command name (text)");
-  const std::string name = text_of(first);
-  const Command* c = find_command(table, count, name.c_str());
+  return run_command(call, table, count, text_of(first).c_str());
+}
+
+bool run_command(const Call& call, const Command* table, std::size_t count, const char* name) {
+  const Command* c = find_command(table, count, name);
   if (!c) return false;
   Call named = call;
   named.command = c->name;
@@ -59,22 +93,24 @@ std::string text_of(const mxArray* a) {
 
 void run_guarded(const char* module, void (*route)(const Call&), int nlhs, mxArray* plhs[],
                  int nrhs, const mxArray* prhs[]) {
-  std::string message;
+  Report report;
   try {
     Call call{nlhs, plhs, nrhs, prhs, module};
     route(call);
     return;
   } catch (const Error& e) {
-    message = e.what();
+    report.set(module, e.category(), e.what());
   } catch (const std::bad_alloc&) {
-    message = "Out of memory.";
+    report.set(module, category::out_of_memory, "Out of memory.");
   } catch (const std::exception& e) {
-    message = std::string("internal error: ") + e.what();
+    char text[sizeof report.message];
+    std::snprintf(text, sizeof text, "internal error: %s", e.what());
+    report.set(module, category::internal, text);
   } catch (...) {
-    message = "internal error";
+    report.set(module, category::internal, "internal error");
   }
-  std::string id = std::string(module) + ":error";
-  mexErrMsgIdAndTxt(id.c_str(), "%s", message.c_str());
+  // The exception and every object of the call are gone; only the report remains.
+  mexErrMsgIdAndTxt(report.id, "%s", report.message);
 }
 
 } // namespace mexkit

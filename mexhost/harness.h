@@ -64,6 +64,9 @@ std::size_t live_blocks();       // every block, array storage included
 std::size_t call_blocks();       // blocks scoped to the running call (0 between calls)
 std::size_t persistent_blocks(); // blocks made persistent and not yet freed
 int lock_count();                // mexLock calls minus mexUnlock calls
+// Runs `hook` whenever the host's error function is entered, before it ends the call: tests
+// inspect there what a host that leaves the frame without unwinding it would lose. Null: none.
+void set_error_hook(void (*hook)());
 // Makes the k-th host allocation (1-based) of the next call fail; 0 turns failures off.
 void fail_allocation(long k);
 

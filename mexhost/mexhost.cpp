@@ -36,6 +36,7 @@ struct HostState {
   std::string printed;
   std::vector<std::string> warnings;
   const char* function_name = "mexhost";
+  void (*error_hook)() = nullptr;
 };
 
 HostState& host() {
@@ -645,9 +646,11 @@ void mexMakeArrayPersistent(mxArray* a) {
 }
 
 void mexErrMsgTxt(const char* message) {
+  if (host().error_hook) host().error_hook();
   throw HostError{"", message ? message : ""};
 }
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  if (host().error_hook) host().error_hook();
   va_list args;
   va_start(args, format);
   std::string text = format_text(format, args);
@@ -843,6 +846,10 @@ int lock_count() {
 }
 void fail_allocation(long k) {
   host().fail_at = k;
+}
+
+void set_error_hook(void (*hook)()) {
+  host().error_hook = hook;
 }
 
 } // namespace mexhost

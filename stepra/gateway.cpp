@@ -45,14 +45,9 @@ void lininterp(const Call& call) {
   const std::int64_t count = xi.size == 0 ? 0 : larger_dimension(call.prhs[2]);
 
   double* out = nullptr;
-  if (call.nlhs > 0) {
-    if (count == 0) {
-      call.plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
-    } else {
-      call.plhs[0] = mxCreateDoubleMatrix(count, std::max<std::int64_t>(n - 1, 1), mxREAL);
-      out = mxGetPr(call.plhs[0]);
-    }
-  }
+  if (call.nlhs > 0 && count == 0) mexkit::create_output(&call.plhs[0], 0, 0);
+  if (call.nlhs > 0 && count > 0)
+    out = mexkit::create_output(&call.plhs[0], count, std::max<std::int64_t>(n - 1, 1)).data;
   SearchState s{search_start(state[0], m), state[1], state[2]};
   if (!interpolate(t.data, m, n, xi.data, count, s, out))
     fail("lininterp: the table search does not settle; the abscissas in column 1 must be "
@@ -83,9 +78,7 @@ void storelaststep(const Call& call) {
 }
 
 const mxArray* field(const mxArray* s, const char* name) {
-  const mxArray* f = mxIsStruct(s) ? mxGetField(s, 0, name) : nullptr;
-  if (!f) fail("newmarkinterp: the output structure has no field \"%s\"", name);
-  return f;
+  return mexkit::struct_field(s, name, "newmarkinterp: the output structure");
 }
 
 // newmarkinterp(out, beta, ~, last, a_new, t0, t1): records displacements at output times in
@@ -132,12 +125,13 @@ void newmarkinterp(const Call& call) {
   newmark_record(step, data.data, t_count, ind.data, k, cur.data, def.data);
 }
 
-const mexkit::Command commands[] = {
+constexpr mexkit::Command commands[] = {
     {"cvs", cvs},
     {"lininterp", lininterp},
     {"storelaststep", storelaststep},
     {"newmarkinterp", newmarkinterp},
 };
+static_assert(mexkit::names_fit(commands), "a command name is longer than 14 characters");
 
 void route(const Call& call) {
   if (call.nrhs == 0) {

@@ -43,16 +43,18 @@ void diag(const Call& call) {
   read_or_store(call, stored_diag);
 }
 
-const mexkit::Command commands[] = {
+constexpr mexkit::Command commands[] = {
     {"ismex", ismex}, {"cvs", cvs}, {"subscvs", subscvs}, {"epsl", epsl}, {"diag", diag},
 };
+static_assert(mexkit::names_fit(commands), "a command name is longer than 14 characters");
 
 void route(const Call& call) {
   if (call.nrhs == 0) {
     call.plhs[0] = mexkit::create_scalar(1.0002);
     return;
   }
-  if (!mexkit::run_named_command(call, commands)) mexkit::fail("Unknown command.");
+  if (!mexkit::run_named_command(call, commands))
+    throw mexkit::Error("Unknown command.", mexkit::category::unknown_command);
 }
 
 } // namespace

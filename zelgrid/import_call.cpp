@@ -18,7 +18,7 @@ using mexkit::fail;
 std::string copy_text(const mxArray* a, std::size_t extra) {
   const std::size_t length = static_cast<std::size_t>(mxGetNumberOfElements(a)) + extra + 1;
   char* buffer = static_cast<char*>(mxCalloc(length, 1));
-  if (!buffer) throw mexkit::Error("Not enough space.");
+  if (!buffer) throw mexkit::Error("Not enough space.", mexkit::category::out_of_memory);
   mxGetString(a, buffer, static_cast<mwSize>(length));
   std::string text(buffer);
   mxFree(buffer);
@@ -30,7 +30,7 @@ std::string copy_argument(const mxArray* a, std::size_t extra) {
   try {
     return copy_text(a, extra);
   } catch (const std::bad_alloc&) {
-    throw mexkit::Error("Not enough space.");
+    throw mexkit::Error("Not enough space.", mexkit::category::out_of_memory);
   }
 }
 
@@ -53,7 +53,7 @@ void import_call(const mexkit::Call& call) {
                  "First argument <nopofile basename> must be a row vector.");
   const std::string file_name = copy_argument(base, 5) + ".nopo";
   ByteSource source(file_name);
-  if (!source.is_open()) fail("%s: No such file.", file_name.c_str());
+  if (!source.is_open()) fail_file("%s: No such file.", file_name.c_str());
 
   const mxArray* problem_arg = call.prhs[1];
   check_text_row(problem_arg, "Second argument <problem> must be a string.",

@@ -8,8 +8,6 @@
 namespace zelgrid {
 namespace {
 
-using mexkit::fail;
-
 // The reference of vertex j starts after the face and edge references it follows.
 std::int64_t vertex_reference_start(std::int32_t ining, const Shape& s) {
   switch (ining) {
@@ -51,12 +49,12 @@ void check_lists_fit_kind(const std::string& file_name, const ElementList& el, s
                           int kind, bool nodes_are_points) {
   const ElementKind& k = element_kinds[kind];
   if (el.node_count(e) != k.node_count)
-    fail("%s: element %lld lists %d nodes; a %s element has %d.", file_name.c_str(),
-         static_cast<long long>(e + 1), el.node_count(e), k.name, k.node_count);
+    fail_file("%s: element %lld lists %d nodes; a %s element has %d.", file_name.c_str(),
+              static_cast<long long>(e + 1), el.node_count(e), k.name, k.node_count);
   const int vertices = shape_of(el.ncge[e]).vertices;
   if (!nodes_are_points && el.point_count(e) != vertices)
-    fail("%s: element %lld lists %d points; a %s element has %d vertices.", file_name.c_str(),
-         static_cast<long long>(e + 1), el.point_count(e), k.name, vertices);
+    fail_file("%s: element %lld lists %d points; a %s element has %d vertices.", file_name.c_str(),
+              static_cast<long long>(e + 1), el.point_count(e), k.name, vertices);
 }
 
 void read_user_arrays(NopoReader& reader, std::int32_t ntacm, bool trace) {
@@ -84,7 +82,7 @@ void read_elements(NopoReader& reader, MeshData& mesh, int problem, bool trace) 
     reader.read_element(mesh.elements);
     if (trace) trace_element(mesh.elements, e, nodes_are_points);
     const int kind = choose_kind(problem, mesh.elements.ncge[e], inner);
-    if (kind < 0) fail("Couldn't guess FEM for element %lld\n", static_cast<long long>(e + 1));
+    if (kind < 0) fail_file("Couldn't guess FEM for element %lld\n", static_cast<long long>(e + 1));
     if (trace)
       mexPrintf("FEM for element %lld : %s\n", static_cast<long long>(e), element_kinds[kind].name);
     check_lists_fit_kind(reader.file_name(), mesh.elements, e, kind, nodes_are_points);
@@ -103,7 +101,7 @@ MeshData read_mesh(ByteSource& source, const std::string& file_name, int problem
   if (trace) mexPrintf("Reading nopo-file...\n");
   const Identification id = reader.read_identification();
   if (trace) trace_identification(id);
-  if (id.typesd != "NOPO") fail("%s is not a 'NOPO' file.\n", file_name.c_str());
+  if (id.typesd != "NOPO") fail_file("%s is not a 'NOPO' file.\n", file_name.c_str());
   const HeaderState state = reader.read_state();
   if (trace) trace_state(state);
   if (state.ntacm > 0) read_user_arrays(reader, state.ntacm, trace);

@@ -1,6 +1,7 @@
 // Export of an imported mesh: Node (number, 0, 0, reference, x, y, z per node), Elt (a header
 // row per kind present, in kind order, then its elements in file order) and the edge and face
 // reference matrices, row for row with Elt.
+#include "common/convert.h"
 #include "common/host.h"
 #include "zelgrid/mesh_import.h"
 #include "zelgrid/node_generation.h"
@@ -22,8 +23,8 @@ void print_rows(const char* label, const double* a, std::int64_t rows, std::int6
 mxArray* create_node_matrix(const MeshData& mesh, const float* coords, const std::int32_t* refs) {
   const std::int64_t noe = mesh.counts.noe();
   const int ndim = mesh.counts.ndim();
-  mxArray* node = mxCreateDoubleMatrix(static_cast<mwSize>(noe), 7, mxREAL);
-  double* a = mxGetPr(node);
+  mxArray* node;
+  double* a = mexkit::create_output(&node, noe, 7).data;
   for (std::int64_t i = 0; i < noe; ++i) {
     a[i] = static_cast<double>(i + 1);
     a[i + 3 * noe] = refs[i];
@@ -64,9 +65,8 @@ mxArray* create_element_matrix(const MeshData& mesh, const RowLayout& layout) {
   for (std::int64_t e = 0; e < el.size(); ++e)
     width = std::max<std::int64_t>(width, el.node_count(e) + 3);
   const std::int64_t rows = layout.rows;
-  mxArray* elt =
-      mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(width), mxREAL);
-  double* a = mxGetPr(elt);
+  mxArray* elt;
+  double* a = mexkit::create_output(&elt, rows, width).data;
   for (int k = 0; k < kind_count; ++k) {
     const std::int64_t r = layout.header_row[k];
     if (r < 0) continue;
@@ -94,8 +94,8 @@ mxArray* create_reference_matrix(const MeshData& mesh, const RowLayout& layout, 
     width = std::max<std::int64_t>(width, faces ? s.face_count : s.edge_count);
   }
   const std::int64_t rows = layout.rows;
-  mxArray* m = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(width), mxREAL);
-  double* a = mxGetPr(m);
+  mxArray* m;
+  double* a = mexkit::create_output(&m, rows, width).data;
   for (std::int64_t e = 0; e < el.size(); ++e) {
     const Shape& s = shape_of(el.ncge[e]);
     const std::int32_t ining = el.ining[e];

@@ -13,9 +13,9 @@ namespace {
 std::int32_t entry(const std::int32_t* list, std::int32_t count, std::int64_t position,
                    std::int64_t element, const char* what) {
   if (position < 0 || position >= count)
-    mexkit::fail("element %lld has %d %s; node generation needs entry %lld.",
-                 static_cast<long long>(element + 1), count, what,
-                 static_cast<long long>(position + 1));
+    fail_file("element %lld has %d %s; node generation needs entry %lld.",
+              static_cast<long long>(element + 1), count, what,
+              static_cast<long long>(position + 1));
   return list[position];
 }
 
@@ -75,7 +75,8 @@ void generate_nodes(const Counts& counts, const float* points, const ElementList
       const std::int32_t inner = size == 3 ? counts.iset() : size == 4 ? counts.iseq() : 0;
       if (inner <= 0) continue;
       if (inner > 1)
-        throw mexkit::Error("Computing more than one internal point in face not implemented...\n");
+        throw mexkit::Error("Computing more than one internal point in face not implemented...\n",
+                            mexkit::category::not_implemented);
       const std::int32_t n = node(next);
       for (int d = 0; d < ndim; ++d) {
         double sum = 0;

@@ -5,11 +5,18 @@
 #include "common/error.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 
 namespace zelgrid {
 
-using mexkit::fail;
+void fail_file(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = mexkit::format_list(format, args);
+  va_end(args);
+  throw mexkit::Error(text, mexkit::category::file);
+}
 
 const char* const Counts::names[Counts::size] = {
     "ndim",  "ndsr",  "ndsd",  "ncopnp", "ne",     "nepo",  "nseg",  "ntri",  "nqua",
@@ -91,22 +98,23 @@ void to_cartesian(float* xyz, std::int32_t ndim, std::int32_t ntacoo) {
 
 void NopoReader::ends_early(const char* what) const {
   if (source_.read_error())
-    fail("%s: read error at byte %llu, in %s.", file_name_.c_str(),
-         static_cast<unsigned long long>(source_.position()), what);
-  fail("%s: the file ends at byte %llu, in %s; it is truncated or one of its counts is wrong.",
-       file_name_.c_str(), static_cast<unsigned long long>(source_.size()), what);
+    fail_file("%s: read error at byte %llu, in %s.", file_name_.c_str(),
+              static_cast<unsigned long long>(source_.position()), what);
+  fail_file("%s: the file ends at byte %llu, in %s; it is truncated or one of its counts is wrong.",
+            file_name_.c_str(), static_cast<unsigned long long>(source_.size()), what);
 }
 
 void NopoReader::does_not_fit(const char* what, std::int64_t count, std::int64_t bytes) const {
-  fail("%s: %s = %lld does not fit the file: it needs %lld bytes from byte %llu, and the file "
-       "has %llu.",
-       file_name_.c_str(), what, static_cast<long long>(count), static_cast<long long>(bytes),
-       static_cast<unsigned long long>(source_.position()),
-       static_cast<unsigned long long>(source_.size()));
+  fail_file("%s: %s = %lld does not fit the file: it needs %lld bytes from byte %llu, and the file "
+            "has %llu.",
+            file_name_.c_str(), what, static_cast<long long>(count), static_cast<long long>(bytes),
+            static_cast<unsigned long long>(source_.position()),
+            static_cast<unsigned long long>(source_.size()));
 }
 
 void NopoReader::check_fits(const char* what, std::int64_t count, std::int64_t item_bytes) const {
-  if (count < 0) fail("%s: %s = %lld is negative.", file_name_.c_str(), what, (long long)count);
+  if (count < 0)
+    fail_file("%s: %s = %lld is negative.", file_name_.c_str(), what, (long long)count);
   // count < 2^31 and item_bytes <= 2^8, so the product stays far inside 64 bits.
   const std::int64_t bytes = count * item_bytes;
   if (static_cast<std::uint64_t>(bytes) > source_.remaining()) does_not_fit(what, count, bytes);
@@ -153,8 +161,8 @@ Identification NopoReader::read_identification() {
   swap_ = id.big_endian != machine_is_big_endian();
   id.first_word = as_int(load32(first, swap_));
   if (id.first_word < 0)
-    fail("%s: the first record length is %d; a length cannot be negative.", file_name_.c_str(),
-         id.first_word);
+    fail_file("%s: the first record length is %d; a length cannot be negative.", file_name_.c_str(),
+              id.first_word);
   step_over(static_cast<std::uint64_t>(id.first_word) + 12, "the first record");
   id.titre = take_text(80, "the title (NOP0)");
   id.date = take_text(8, "the date (NOP0)");
@@ -241,14 +249,14 @@ void NopoReader::skip_geometry(const Counts& counts) {
     step_over(12, "the start of NOP4");
     return;
   }
-  if (nbegm < 0) fail("%s: nbegm = %d is negative.", file_name_.c_str(), nbegm);
+  if (nbegm < 0) fail_file("%s: nbegm = %d is negative.", file_name_.c_str(), nbegm);
   step_over(4 * static_cast<std::uint64_t>(nbegm) + 24, "NOP3");
 }
 
 std::vector<float> NopoReader::read_points(const Counts& counts) {
   const std::int32_t ndim = counts.ndim();
   if (ndim != 2 && ndim != 3)
-    fail("%s: ndim = %d; points have 2 or 3 coordinates.", file_name_.c_str(), ndim);
+    fail_file("%s: ndim = %d; points have 2 or 3 coordinates.", file_name_.c_str(), ndim);
   check_fits("np", counts.np(), 4 * static_cast<std::int64_t>(ndim));
   const std::int64_t values = static_cast<std::int64_t>(counts.np()) * ndim;
   std::vector<float> xyz(static_cast<std::size_t>(values));
@@ -261,10 +269,10 @@ std::vector<float> NopoReader::read_points(const Counts& counts) {
 void NopoReader::begin_elements(const Counts& counts, ElementList& elements) {
   step_over(12, "the start of NOP5");
   check_fits("ne", counts.ne(), smallest_element_bytes);
-  if (counts.noe() < 0) fail("%s: noe = %d is negative.", file_name_.c_str(), counts.noe());
+  if (counts.noe() < 0) fail_file("%s: noe = %d is negative.", file_name_.c_str(), counts.noe());
   if (counts.nodes_are_points() && counts.noe() > counts.np())
-    fail("%s: noe = %d exceeds np = %d, but nodes and points coincide (ncopnp = %d).",
-         file_name_.c_str(), counts.noe(), counts.np(), counts.ncopnp());
+    fail_file("%s: noe = %d exceeds np = %d, but nodes and points coincide (ncopnp = %d).",
+              file_name_.c_str(), counts.noe(), counts.np(), counts.ncopnp());
   const std::size_t ne = static_cast<std::size_t>(counts.ne());
   for (auto* v : {&elements.ncge, &elements.nmae, &elements.ndsde, &elements.ining}) v->reserve(ne);
   for (auto* v : {&elements.node_start, &elements.point_start, &elements.ref_start})
@@ -276,14 +284,15 @@ void NopoReader::take_numbered_list(std::vector<std::int32_t>& list, std::int32_
                                     std::int32_t limit, const char* noun, const char* limit_name) {
   const long long element = static_cast<long long>(next_element_ + 1);
   if (count < 0)
-    fail("%s: element %lld lists %d %ss; a count cannot be negative.", file_name_.c_str(), element,
-         count, noun);
+    fail_file("%s: element %lld lists %d %ss; a count cannot be negative.", file_name_.c_str(),
+              element, count, noun);
   if (4 * static_cast<std::uint64_t>(count) > source_.remaining())
-    fail("%s: element %lld lists %d %ss: they need %lld bytes from byte %llu, and the file has "
-         "%llu.",
-         file_name_.c_str(), element, count, noun, 4 * static_cast<long long>(count),
-         static_cast<unsigned long long>(source_.position()),
-         static_cast<unsigned long long>(source_.size()));
+    fail_file(
+        "%s: element %lld lists %d %ss: they need %lld bytes from byte %llu, and the file has "
+        "%llu.",
+        file_name_.c_str(), element, count, noun, 4 * static_cast<long long>(count),
+        static_cast<unsigned long long>(source_.position()),
+        static_cast<unsigned long long>(source_.size()));
   const std::size_t old = list.size();
   list.resize(old + static_cast<std::size_t>(count));
   std::int32_t* entries = list.data() + old;
@@ -291,8 +300,8 @@ void NopoReader::take_numbered_list(std::vector<std::int32_t>& list, std::int32_
   if (!limit_name) return;
   for (std::int32_t k = 0; k < count; ++k)
     if (entries[k] < 1 || entries[k] > limit)
-      fail("%s: element %lld lists %s %d; %s numbers run from 1 to %s = %d.", file_name_.c_str(),
-           element, noun, entries[k], noun, limit_name, limit);
+      fail_file("%s: element %lld lists %s %d; %s numbers run from 1 to %s = %d.",
+                file_name_.c_str(), element, noun, entries[k], noun, limit_name, limit);
 }
 
 void NopoReader::read_element(ElementList& el) {
@@ -301,11 +310,11 @@ void NopoReader::read_element(ElementList& el) {
   take_ints(head, 4, what);
   const std::int32_t ncge = head[0], nmae = head[1], nno = head[3];
   if (ncge < 1 || ncge > 7)
-    fail("%s: element %lld has ncge = %d; geometric kinds run from 1 to 7.", file_name_.c_str(),
-         static_cast<long long>(next_element_ + 1), ncge);
+    fail_file("%s: element %lld has ncge = %d; geometric kinds run from 1 to 7.",
+              file_name_.c_str(), static_cast<long long>(next_element_ + 1), ncge);
   if (nmae < 0)
-    fail("%s: element %lld has nmae = %d; a count cannot be negative.", file_name_.c_str(),
-         static_cast<long long>(next_element_ + 1), nmae);
+    fail_file("%s: element %lld has nmae = %d; a count cannot be negative.", file_name_.c_str(),
+              static_cast<long long>(next_element_ + 1), nmae);
   take_numbered_list(el.nodes, nno, counts_.noe(), "node", "noe");
   if (!counts_.nodes_are_points()) {
     const std::int32_t npo = take_int(what);
@@ -327,8 +336,9 @@ void NopoReader::end_elements(const ElementList& elements) {
   // Separate nodes exist only through the element lists, so each must be listed at least once.
   if (!counts_.nodes_are_points() &&
       static_cast<std::uint64_t>(counts_.noe()) > elements.nodes.size())
-    fail("%s: noe = %d, but the element lists name only %llu nodes in all.", file_name_.c_str(),
-         counts_.noe(), static_cast<unsigned long long>(elements.nodes.size()));
+    fail_file("%s: noe = %d, but the element lists name only %llu nodes in all.",
+              file_name_.c_str(), counts_.noe(),
+              static_cast<unsigned long long>(elements.nodes.size()));
 }
 
 } // namespace zelgrid

@@ -12,6 +12,9 @@
 
 namespace zelgrid {
 
+// Fails under the category "file" (printf-style): the file cannot be read as a NOPO mesh.
+[[noreturn]] void fail_file(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Header table NOP0, up to and including the data-structure type.
 struct Identification {
   std::int32_t first_word; // length of the first record, in the file's byte order

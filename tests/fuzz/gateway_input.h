@@ -8,7 +8,8 @@
 // (byte & 3) and starting capacity (byte >> 3), so that one call can reach the recording paths.
 //
 // Tags (byte % tag_count):
-//   name     index       one of the module's command or element names
+//   name     index       one of the module's command or element names (velmat's come from its
+//                        element and command tables)
 //   text     len chars   free text, len % 48 characters
 //   dense    cls m n mode values
 //                        numeric array of class classes[cls % class_count], m-by-n (at most
@@ -31,10 +32,13 @@
 #pragma once
 
 #include "mexhost/mexhost.h"
+#include "velmat/elements/dispatch.h"
+#include "velmat/gateway/commands.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace gateway_input {
 
@@ -54,10 +58,21 @@ enum Tag : std::uint8_t {
 
 enum Mode : std::uint8_t { palette_bytes = 0, raw_bytes = 1, palette_fill = 2, mode_count = 3 };
 
-constexpr const char* velmat_names[] = {
-    "hexa8",     "tetra4",    "penta6",      "tetra10",    "hexa20",    "penta15",
-    "cvs",       "asmsparse", "initmissing", "getmissing", "fillvalue", "asm_full",
-    "insertval", "meshGraph", "dofGraph",    "q4p",        "q9a",       "q5p"};
+// velmat's names: every row of the element table, "cvs", every named command, then an element
+// name in the wrong letter case, which no row holds.
+inline const std::vector<const char*>& velmat_names() {
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> v;
+    for (std::size_t k = 0; k < velmat::elements::element_count; ++k)
+      v.push_back(velmat::elements::element_table[k].name);
+    v.push_back("cvs");
+    for (std::size_t k = 0; k < velmat::command_count; ++k)
+      v.push_back(velmat::command_table[k].name);
+    v.push_back("Hexa8");
+    return v;
+  }();
+  return names;
+}
 constexpr const char* trivex_names[] = {"ismex", "cvs", "subscvs", "epsl", "diag"};
 constexpr const char* stepra_names[] = {"cvs", "lininterp", "storelaststep", "newmarkinterp"};
 
@@ -68,8 +83,8 @@ template <std::size_t N> constexpr std::size_t count_of(const char* const (&)[N]
 inline const char* const* names_of(int module, std::size_t& count) {
   switch (module) {
   case velmat:
-    count = count_of(velmat_names);
-    return velmat_names;
+    count = velmat_names().size();
+    return velmat_names().data();
   case trivex:
     count = count_of(trivex_names);
     return trivex_names;

@@ -3,6 +3,8 @@
 // gateway_input.h describes, so that mutation starts from calls that reach the kernels.
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
+#include "velmat/elements/families.h"
+#include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
 #include <cstring>
@@ -111,8 +113,18 @@ struct Solid {
   int face_data; // length of input 6
 };
 
-const Solid solids[] = {{"tetra4", 4, 4, 48},   {"hexa8", 8, 6, 96},    {"penta6", 6, 5, 80},
-                        {"tetra10", 10, 4, 96}, {"hexa20", 20, 6, 192}, {"penta15", 15, 5, 160}};
+// The solids of the element table: tractions and pressures of every face slot in input 6.
+std::vector<Solid> solids() {
+  namespace ve = velmat::elements;
+  std::vector<Solid> all;
+  for (std::size_t k = 0; k < ve::element_count; ++k) {
+    const ve::ElementRow& row = ve::element_table[k];
+    if (row.plane.family != &ve::solid_family) continue;
+    const auto& e = *static_cast<const velmat::solid::SolidElement*>(row.plane.element);
+    all.push_back({row.name, e.nodes, e.faces, 4 * e.faces * e.face_slot});
+  }
+  return all;
+}
 
 // Node coordinates, one row per node: the corners of the unit cube, tetrahedron or wedge, then
 // points between consecutive corners for the mid-edge nodes.
@@ -139,7 +151,7 @@ std::vector<double> coordinates(const Solid& s) {
 
 std::vector<std::pair<std::string, Bytes>> element_seeds() {
   std::vector<std::pair<std::string, Bytes>> seeds;
-  for (const Solid& s : solids) {
+  for (const Solid& s : solids()) {
     const int n = 3 * s.nodes, packed = n * (n + 1) / 2;
     const Bytes coords = doubles(s.nodes, 3, coordinates(s));
     const Bytes integ_iso = int32s({0, 0, n, 0, 0, 0, 0, 2});
@@ -177,7 +189,7 @@ std::vector<std::pair<std::string, Bytes>> element_seeds() {
   // An element without routines, and the two load refusals named in the messages.
   const Bytes point = int32s({0, 0, 0, 0, 100, 0, 0, 0, 0});
   const Bytes integ = int32s({0, 0, 8, 0, 0, 0, 3, 2});
-  for (const char* e : {"q4p", "q9a", "q5p"})
+  for (const char* e : {"Hexa8", "q9a", "q5p"})
     seeds.push_back(
         {std::string("velmat_") + e + "_load",
          call(in::velmat, 1,

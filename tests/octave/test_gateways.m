@@ -54,3 +54,24 @@
 %! assert (evalc ('stepra (''other'')'), '');
 
 %!error <Error computing matrix : not implemented> velmat ('cvs', int32 ([0 0 0 0 1 0 0]), int32 (zeros (8, 1)), zeros (3, 1), zeros (1, 3))
+
+%!test
+%! % Each failure carries an identifier of its module and category; the message is unchanged.
+%! cases = {@() velmat ('asmsparce'),                     'velmat:unknownCommand'
+%!          @() velmat ('Hexa8', int32 ([0 0 0 0 100 0 0]), int32 ([0 0 8 0 0 0 0]), 1, 1), ...
+%!                                                         'velmat:notImplemented'
+%!          @() velmat ('fillvalue', int32 (1), 0),       'velmat:arguments'
+%!          @() velmat ('asmsparse', sparse (2, 2), int32 ([1 0 0 1]), 1, int32 (1)), ...
+%!                                                         'velmat:missingEntry'
+%!          @() trivex ('CVS'),                           'trivex:unknownCommand'
+%!          @() zelgrid ('no_such_mesh_file', 'mecha'),   'zelgrid:file'
+%!          @() zelgrid (1, 'mecha'),                     'zelgrid:arguments'};
+%! for k = 1:rows (cases)
+%!   id = '';
+%!   try
+%!     evalc ('cases{k, 1} ()');
+%!   catch err
+%!     id = err.identifier;
+%!   end
+%!   assert (id, cases{k, 2});
+%! end

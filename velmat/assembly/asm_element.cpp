@@ -6,7 +6,6 @@
 #include "velmat/assembly/asm_element.h"
 
 #include "common/error.h"
-#include "velmat/assembly/registry.h"
 
 namespace velmat {
 namespace {
@@ -66,22 +65,28 @@ void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const st
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
 
-// A contribution with no place in K: recorded, or the call fails.
-void missing_value(std::int32_t map_entry, std::int32_t r, std::int32_t c, double v) {
+[[noreturn]] void no_place() {
+  throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
+}
+
+// A contribution of a value list with no place in K: recorded, or the call fails.
+void missing_value(const MissingSink& missing, std::int32_t map_entry, std::int32_t r,
+                   std::int32_t c, double v) {
   if (v == 0.0) return;
-  if (registry::mode() != 0) {
-    registry::record(r, c, v);
+  if (missing.record) {
+    missing.record(missing.context, r, c, v);
     return;
   }
-  mexPrintf("%i (%i,%i) %f", map_entry, r, c, v);
-  throw mexkit::Error("Non-existent matrix item!");
+  if (missing.refused) missing.refused(missing.context, map_entry, r, c, v);
+  no_place();
 }
 
 } // namespace
 
 void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::int32_t n,
                  bool packed, bool lower, const std::int32_t* dof, const std::int32_t* map,
-                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values) {
+                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
+                 const MissingSink& missing) {
   const bool sparse_element = e_ir != nullptr;
   if (sparse_element && packed)
     throw mexkit::Error("Symmetric sparse storage of element matrix not supported!");
@@ -107,16 +112,16 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
         if (p >= 0)
           k_pr[p] += v;
         else
-          missing_value(entry, r, c, v);
+          missing_value(missing, entry, r, c, v);
         continue;
       }
-      if (p < 0 && registry::mode() == 0) throw mexkit::Error("Non-existent matrix item!");
+      if (p < 0 && !missing.record) no_place();
       const Position e = find_row(e_ir, e_jc, i, j);
       if (e < 0) continue;
       if (p >= 0)
         k_pr[p] += values[e];
       else
-        registry::record(r, c, values[e]);
+        missing.record(missing.context, r, c, values[e]);
     }
   }
 }

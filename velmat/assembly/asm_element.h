@@ -8,17 +8,30 @@
 
 namespace velmat {
 
+// Where asm_element sends the contributions that find no place in K. With `record` set, each
+// one is handed to it (0-based global row and column, value) and the assembly goes on; without
+// it the first such value ends the call with "Non-existent matrix item!", after `refused` (when
+// set) has been told of it: the 1-based position-map entry, row, column and value of a value
+// list (a sparse element fails without telling). Both are called on the caller's thread.
+struct MissingSink {
+  void* context;
+  void (*record)(void* context, std::int32_t row, std::int32_t column, double value);
+  void (*refused)(void* context, std::int32_t map_entry, std::int32_t row, std::int32_t column,
+                  double value);
+};
+
 // Adds the n-by-n element matrix into the values k_pr of K (row indices k_ir, column starts
 // k_jc), mapping element row and column j to global index dof[j] (-1: not assembled). With
 // `lower`, pairs whose global row is smaller than their global column are skipped. The element
 // values are either a value list read through the 1-based position map (`map`, entry j + i*n
 // for element row j and column i; e_ir and e_jc null) or a sparse element matrix (e_ir, e_jc,
-// values; `packed` must be false). A contribution whose global position is not stored in K is
-// recorded in the missing-entry registry when its mode is not 0, and fails otherwise; additions
-// made before a failure stay. The caller has checked the arguments with the functions below.
+// values; `packed` must be false). A contribution whose global position is not stored in K goes
+// to `missing` (a zero of a value list is dropped); additions made before a failure stay. The
+// caller has checked the arguments with the functions below.
 void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::int32_t n,
                  bool packed, bool lower, const std::int32_t* dof, const std::int32_t* map,
-                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values);
+                 const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
+                 const MissingSink& missing);
 
 // Fails unless every one of the n dof values is -1 or a column of a matrix of `columns`
 // columns.

@@ -82,10 +82,9 @@ void MeshGraph::fill(mwIndex* ir) {
     const mwIndex size = jc_[a + 1] - jc_[a];
     mwIndex placed = 0;
     neighbours(a, [&](std::int32_t b) {
-      if (placed == size) {
-        mexPrintf("  %lld %lld\n", static_cast<long long>(placed), static_cast<long long>(size));
-        throw mexkit::Error("ERR_VerificationFail\n");
-      }
+      if (placed == size)
+        throw VerificationFailure("ERR_VerificationFail\n", mexkit::category::internal, placed,
+                                  size);
       column[placed++] = b;
     });
     std::sort(column, column + placed);
@@ -113,11 +112,9 @@ DofGraph::DofGraph(const mwIndex* graph_ir, const mwIndex* graph_jc, std::int64_
       running_total += jc_[d + 1];
     }
   for (std::int64_t d = 0; d < dof_count_; ++d) jc_[d + 1] += jc_[d];
-  if (running_total != jc_[dof_count_]) {
-    mexPrintf("(%lld == %lld)\n", static_cast<long long>(running_total),
-              static_cast<long long>(jc_[dof_count_]));
-    throw mexkit::Error("ERR_VerificationFail!");
-  }
+  if (running_total != jc_[dof_count_])
+    throw VerificationFailure("ERR_VerificationFail!", mexkit::category::arguments, running_total,
+                              static_cast<std::int64_t>(jc_[dof_count_]));
 }
 
 void DofGraph::fill(mwIndex* ir) {
@@ -131,7 +128,8 @@ void DofGraph::fill(mwIndex* ir) {
         const mwIndex j = graph_ir_[p];
         // The verified counts leave room for every entry; the test keeps writes in the column
         // whatever happens.
-        if (next[d] + carried_[j] > jc_[d + 1]) throw mexkit::Error("ERR_VerificationFail!");
+        if (next[d] + carried_[j] > jc_[d + 1])
+          throw mexkit::Error("ERR_VerificationFail!", mexkit::category::internal);
         for (std::int32_t t = 0; t < nodes_.count[j]; ++t) {
           const std::int32_t d2 = nodes_.dofs[nodes_.start[j] + t];
           if (d2 >= 0) ir[next[d]++] = d2;

@@ -3,12 +3,24 @@
 // at its final size), fill() writes the row indices.
 #pragma once
 
+#include "common/error.h"
 #include "common/host.h"
 #include "common/host_buffer.h"
 
 #include <cstdint>
 
 namespace velmat {
+
+// Failure of a builder's own consistency check: the two totals that should agree travel with
+// it, for the caller to print.
+class VerificationFailure : public mexkit::Error {
+public:
+  VerificationFailure(const char* message, const char* category, std::int64_t first,
+                      std::int64_t second)
+      : mexkit::Error(message, category), first(first), second(second) {}
+  std::int64_t first;
+  std::int64_t second;
+};
 
 // Element groups over a connectivity of `stride` entries per element: group g holds elements
 // first[g] .. first[g] + count[g] - 1, each listing its first nodes[g] entries (negative: no
@@ -22,7 +34,9 @@ struct MeshGroups {
   const std::int32_t* connectivity;
 };
 
-// Column a lists every node that shares an element with node a. The caller has checked that
+// Column a lists every node that shares an element with node a. fill() fails with
+// VerificationFailure "ERR_VerificationFail\n" (entries placed, column size) should a column
+// receive more entries than were counted for it. The caller has checked that
 // every group lies inside the connectivity and every node entry is below `node_count`.
 class MeshGraph {
 public:
@@ -53,10 +67,10 @@ struct NodeDofs {
 };
 
 // Column d lists every DOF carried by the neighbours, in the node graph, of the node carrying
-// d. Fails with "ERR_VerificationFail!" (after printing both totals) when a DOF number sits in
-// two slots and its earlier slot counted entries. The caller has checked that the node graph
-// has `node_count` columns, every slot span lies inside `dofs` and every DOF is below
-// `dof_count`.
+// d. Fails with VerificationFailure "ERR_VerificationFail!" (the running total and the stored
+// entries) when a DOF number sits in two slots and its earlier slot counted entries. The caller has
+// checked that the node graph has `node_count` columns, every slot span lies inside `dofs` and
+// every DOF is below `dof_count`.
 class DofGraph {
 public:
   DofGraph(const mwIndex* graph_ir, const mwIndex* graph_jc, std::int64_t node_count,

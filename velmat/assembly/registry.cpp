@@ -4,6 +4,7 @@
 // always be unloaded after "getmissing".
 #include "velmat/assembly/registry.h"
 
+#include "common/convert.h"
 #include "common/host_buffer.h"
 
 #include <algorithm>
@@ -71,9 +72,12 @@ void reallocate(std::int64_t capacity, std::int64_t keep) {
 }
 
 mxArray* entries_matrix() {
-  if (state.count < 1) return mxCreateDoubleMatrix(0, 0, mxREAL);
-  mxArray* out = mxCreateDoubleMatrix(3, static_cast<mwSize>(state.count), mxREAL);
-  double* p = mxGetPr(out);
+  mxArray* out;
+  if (state.count < 1) {
+    mexkit::create_output(&out, 0, 0);
+    return out;
+  }
+  double* p = mexkit::create_output(&out, 3, state.count).data;
   for (std::int64_t k = 0; k < state.count; ++k) {
     p[3 * k] = state.indices[2 * k];
     p[3 * k + 1] = state.indices[2 * k + 1];
@@ -88,22 +92,25 @@ std::int64_t mode() {
   return state.mode;
 }
 
-void record(std::int32_t row, std::int32_t column, double value) {
+std::int64_t count() {
+  return state.count;
+}
+
+std::int64_t record(std::int32_t row, std::int32_t column, double value) {
+  std::int64_t grown = 0;
   if (state.count >= state.capacity) {
-    const std::int64_t grown = state.capacity > 0 ? 2 * state.capacity : restart_capacity;
+    grown = state.capacity > 0 ? 2 * state.capacity : restart_capacity;
     reallocate(grown, state.count);
     hold_lock();
-    mexPrintf("new alloc: %lld\n", static_cast<long long>(grown));
   }
   state.indices[2 * state.count] = row;
   state.indices[2 * state.count + 1] = column;
   state.values[state.count] = value;
   ++state.count;
+  return grown;
 }
 
 void arm(std::int64_t mode, std::int64_t capacity) {
-  mexPrintf("missing: mode: %lld, alloc: %lld\n", static_cast<long long>(mode),
-            static_cast<long long>(capacity));
   reallocate(capacity, 0);
   state.mode = mode;
   hold_lock();
@@ -116,8 +123,11 @@ mxArray* take_entries() {
 }
 
 mxArray* release() {
-  mexPrintf("miss: %lld\n", static_cast<long long>(state.count));
-  mxArray* out = state.mode == 2 ? entries_matrix() : mxCreateDoubleMatrix(0, 0, mxREAL);
+  mxArray* out = nullptr;
+  if (state.mode == 2)
+    out = entries_matrix();
+  else
+    mexkit::create_output(&out, 0, 0);
   free_storage();
   drop_lock();
   return out;

@@ -13,8 +13,12 @@ namespace registry {
 // 2: entries accumulate until "getmissing"; other values record entries that nothing returns.
 std::int64_t mode();
 
-// Appends one entry (0-based global row and column, value), doubling the storage when full.
-void record(std::int32_t row, std::int32_t column, double value);
+// Number of entries recorded and not yet taken.
+std::int64_t count();
+
+// Appends one entry (0-based global row and column, value), doubling the storage when full;
+// returns the new capacity when it grew, 0 otherwise.
+std::int64_t record(std::int32_t row, std::int32_t column, double value);
 
 // Largest starting capacity "initmissing" accepts (12 bytes per entry: 192 MB).
 constexpr std::int64_t max_starting_capacity = std::int64_t(1) << 24;

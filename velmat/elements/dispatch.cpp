@@ -11,15 +11,46 @@ namespace velmat {
 namespace elements {
 namespace {
 
-// Adding an element is adding a row: its name, the family's routines and its description.
-const ElementRow element_table[] = {
-    {"tetra4", &solid_family, &solid::tetra4}, {"hexa8", &solid_family, &solid::hexa8},
-    {"penta6", &solid_family, &solid::penta6}, {"tetra10", &solid_family, &solid::tetra10},
-    {"hexa20", &solid_family, &solid::hexa20}, {"penta15", &solid_family, &solid::penta15},
-};
+constexpr char matrix_not_implemented[] = "Error computing matrix : not implemented";
+constexpr char load_not_implemented[] = "Error computing RHS : not implemented";
+constexpr char stresses_not_implemented[] = "Error computing stresses : not implemented";
 
-// Problem kind (integ[b+6]) that selects the axisymmetric routines; with it a stress request
-// for an element without a stress routine computes nothing.
+// A family's routines on one element: a missing matrix routine computes nothing, a missing load
+// or stress routine is "not implemented".
+constexpr Route family_route(const ElementFamily& family, const void* element) {
+  return {&family, element, nullptr, load_not_implemented, stresses_not_implemented};
+}
+
+// A name without routines: every call kind is "not implemented", except the stresses of the
+// axisymmetric problem kind, which compute nothing.
+constexpr Route not_implemented = {nullptr, nullptr, matrix_not_implemented, load_not_implemented,
+                                   stresses_not_implemented};
+constexpr Route not_implemented_axisymmetric = {nullptr, nullptr, matrix_not_implemented,
+                                                load_not_implemented, nullptr};
+
+// A problem kind that selects no route: the call computes nothing.
+constexpr Route computes_nothing = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+constexpr ElementRow solid_row(const char* name, const solid::SolidElement& e) {
+  const Route route = family_route(solid_family, &e);
+  return {name, route, route, Selection::plane_only, Selection::plane_only, Selection::plane_only};
+}
+
+// The 9-node Fourier element and the 5-node plane element have no routines here yet; their
+// rows say how each call kind refuses, the load of q9a (whatever the problem kind) and of q5p
+// in the axisymmetric problem by name.
+constexpr char q9a_load[] = "Error computing RHS : q9a not implemented";
+constexpr char q5p_axisymmetric_load[] = "Error computing RHS : q5a not implemented";
+
+// A name that the table does not hold.
+constexpr ElementRow unknown_name = {"",
+                                     not_implemented,
+                                     not_implemented_axisymmetric,
+                                     Selection::plane_only,
+                                     Selection::plane_only,
+                                     Selection::axisymmetric_at_3};
+
+// Problem kind (integ[b+6]) that selects the axisymmetric routes.
 constexpr std::int32_t axisymmetric_problem = 3;
 
 const char* matrix_name(std::int32_t kind) {
@@ -38,49 +69,56 @@ bool same_output(const ElementArrays& a) {
   return a.output1.data == a.output2.data && a.output1.size == a.output2.size;
 }
 
-// Checks a matrix of `kind` against `out` and returns the number of values it writes.
-std::int64_t check_matrix(const ElementRow& row, const ElementArrays& a, const Blocks& blocks,
-                          std::int32_t kind, int output, const mexkit::View<double>& out) {
-  const std::int64_t written = row.family->check(row.element, a, blocks, kind);
+// Checks a matrix of `kind` against `out` (a route without a family reads nothing).
+void check_matrix(const Route& route, const ElementArrays& a, const Blocks& blocks,
+                  std::int32_t kind, int output, const mexkit::View<double>& out) {
+  if (!route.family) return;
+  const std::int64_t written = route.family->check(route.element, a, blocks, kind);
   require_output(a, output, out, written, matrix_name(kind));
-  return written;
 }
 
-// Matrix router: the stiffness or mass routine of the row, into `out`.
-void run_matrix(const ElementRow* row, const ElementArrays& a, const Blocks& blocks,
-                std::int32_t kind, double* out) {
-  if (!row) {
-    mexPrintf("'%s'\n", a.name);
-    throw mexkit::Error("Error computing matrix : not implemented");
+void check_vector(const Route& route, const ElementArrays& a, const Blocks& blocks,
+                  std::int32_t kind) {
+  const ElementFamily* f = route.family;
+  if (!f || !(kind == load_vector ? f->load : f->stress)) return;
+  require_output(a, 1, a.output1, f->check(route.element, a, blocks, kind),
+                 kind == load_vector ? "load" : "stresses");
+}
+
+// Ends the call with `message`; null means the call computes nothing.
+void refuse(const char* message) {
+  if (message) throw mexkit::Error(message, mexkit::category::not_implemented);
+}
+
+// Matrix router: the stiffness or mass routine of the route, into `out`.
+void run_matrix(const Route& route, const ElementArrays& a, const Blocks& blocks, std::int32_t kind,
+                double* out) {
+  const ElementFamily* f = route.family;
+  auto routine = !f ? nullptr : kind == stiffness_matrix ? f->stiffness : f->mass;
+  if (routine) {
+    routine(route.element, a, blocks, out);
+    return;
   }
-  auto routine = kind == stiffness_matrix ? row->family->stiffness : row->family->mass;
-  if (routine) routine(row->element, a, blocks, out);
+  if (route.matrix_refusal) mexPrintf("'%s'\n", a.name);
+  refuse(route.matrix_refusal);
+}
+
+// Load and stress routers, into output 1.
+void run_vector(const Route& route, const ElementArrays& a, const Blocks& blocks,
+                std::int32_t kind) {
+  const ElementFamily* f = route.family;
+  auto routine = !f ? nullptr : kind == load_vector ? f->load : f->stress;
+  if (routine) {
+    routine(route.element, a, blocks, a.output1.data);
+    return;
+  }
+  refuse(kind == load_vector ? route.load_refusal : route.stress_refusal);
 }
 
 // Problem kind integ[b+6]; an integ that ends before it counts as no problem kind.
 std::int32_t problem_kind(const ElementArrays& a, const Blocks& blocks) {
   const std::int64_t problem = blocks.b + 6;
   return problem < a.integ.size ? a.integ[problem] : 0;
-}
-
-void run_load(const ElementRow* row, const ElementArrays& a, const Blocks& blocks) {
-  // The 9-node Fourier element has no load vector, nor has the 5-node element in the
-  // axisymmetric problem; each says so by name.
-  if (std::strcmp(a.name, "q9a") == 0)
-    throw mexkit::Error("Error computing RHS : q9a not implemented");
-  if (std::strcmp(a.name, "q5p") == 0 && problem_kind(a, blocks) == axisymmetric_problem)
-    throw mexkit::Error("Error computing RHS : q5a not implemented");
-  if (!row || !row->family->load) throw mexkit::Error("Error computing RHS : not implemented");
-  row->family->load(row->element, a, blocks, a.output1.data);
-}
-
-void run_stress(const ElementRow* row, const ElementArrays& a, const Blocks& blocks) {
-  if (row && row->family->stress) {
-    row->family->stress(row->element, a, blocks, a.output1.data);
-    return;
-  }
-  if (problem_kind(a, blocks) == axisymmetric_problem) return;
-  throw mexkit::Error("Error computing stresses : not implemented");
 }
 
 // Puts the kind slot back to the call kind however the call ends.
@@ -92,9 +130,46 @@ struct KindSlot {
 
 } // namespace
 
+// Adding an element is adding a row: its name, its routes and how the problem kind selects them.
+const ElementRow element_table[] = {
+    solid_row("tetra4", solid::tetra4),
+    solid_row("hexa8", solid::hexa8),
+    solid_row("penta6", solid::penta6),
+    solid_row("tetra10", solid::tetra10),
+    solid_row("hexa20", solid::hexa20),
+    solid_row("penta15", solid::penta15),
+    {"q9a",
+     {nullptr, nullptr, matrix_not_implemented, q9a_load, stresses_not_implemented},
+     {nullptr, nullptr, matrix_not_implemented, q9a_load, nullptr},
+     Selection::plane_only,
+     Selection::plane_only,
+     Selection::axisymmetric_at_3},
+    {"q5p",
+     not_implemented,
+     {nullptr, nullptr, matrix_not_implemented, q5p_axisymmetric_load, nullptr},
+     Selection::plane_only,
+     Selection::axisymmetric_at_3,
+     Selection::axisymmetric_at_3},
+};
+const std::size_t element_count = sizeof element_table / sizeof element_table[0];
+
+const Route& select_route(const ElementRow* row, const ElementArrays& a, const Blocks& blocks,
+                          std::int32_t kind) {
+  const ElementRow& r = row ? *row : unknown_name;
+  const Selection selection = kind == load_vector      ? r.loads
+                              : kind == nodal_stresses ? r.stresses
+                                                       : r.matrices;
+  if (selection == Selection::plane_only) return r.plane;
+  const std::int32_t problem = problem_kind(a, blocks);
+  if (problem == axisymmetric_problem) return r.axisymmetric;
+  if (selection == Selection::plane_1_2_axi_3 && problem != 1 && problem != 2)
+    return computes_nothing;
+  return r.plane;
+}
+
 void require_entries(const ElementArrays& a, const char* array, std::int64_t offset,
                      std::int64_t length, std::int64_t size, const char* purpose) {
-  if (offset < 0 || length < 0 || offset > size || length > size - offset)
+  if (!mexkit::span_inside(offset, length, size))
     mexkit::fail("%s %s reads %s(%lld:%lld), but %s has %lld entries", a.name, purpose, array,
                  static_cast<long long>(offset + 1), static_cast<long long>(offset + length), array,
                  static_cast<long long>(size));
@@ -116,37 +191,33 @@ Blocks block_offsets(const ElementArrays& a) {
 }
 
 const ElementRow* find_element(const char* name) {
-  for (const ElementRow& row : element_table)
-    if (std::strcmp(row.name, name) == 0) return &row;
+  for (std::size_t k = 0; k < element_count; ++k)
+    if (std::strcmp(element_table[k].name, name) == 0) return &element_table[k];
   return nullptr;
 }
 
 void check_element_call(const ElementArrays& a, std::int32_t kind) {
   const Blocks blocks = block_offsets(a);
   const ElementRow* row = find_element(a.name);
-  if (!row) return; // unknown names end (or compute nothing) in the routers, reading nothing
+  const Route& route = select_route(row, a, blocks, kind);
   switch (kind) {
   case both_matrices:
-    check_matrix(*row, a, blocks, stiffness_matrix, 1, a.output1);
+    check_matrix(route, a, blocks, stiffness_matrix, 1, a.output1);
     // With one output the mass goes into output 1 as well.
-    check_matrix(*row, a, blocks, mass_matrix, same_output(a) ? 1 : 2, a.output2);
+    check_matrix(route, a, blocks, mass_matrix, same_output(a) ? 1 : 2, a.output2);
     break;
   case stiffness_matrix:
   case mass_matrix:
-    check_matrix(*row, a, blocks, kind, 1, a.output1);
+    check_matrix(route, a, blocks, kind, 1, a.output1);
     break;
   case scaled_stiffness:
+    if (!route.family) break;
     require_entries(a, "props", blocks.c + 1, 1, a.props.size, "scaled stiffness (factor)");
-    check_matrix(*row, a, blocks, stiffness_matrix, 1, a.output1);
+    check_matrix(route, a, blocks, stiffness_matrix, 1, a.output1);
     break;
   case load_vector:
-    if (row->family->load)
-      require_output(a, 1, a.output1, row->family->check(row->element, a, blocks, kind), "load");
-    break;
   case nodal_stresses:
-    if (row->family->stress)
-      require_output(a, 1, a.output1, row->family->check(row->element, a, blocks, kind),
-                     "stresses");
+    check_vector(route, a, blocks, kind);
     break;
   default:
     break; // refused by the call-kind stage
@@ -158,32 +229,31 @@ void element_dispatch(const ElementArrays& a) {
   std::int32_t& slot = a.integ[blocks.b + 4];
   const std::int32_t kind = slot;
   check_element_call(a, kind);
-  const ElementRow* row = find_element(a.name);
+  const Route& route = select_route(find_element(a.name), a, blocks, kind);
   KindSlot restore{slot, kind};
   switch (kind) {
   case both_matrices:
     slot = stiffness_matrix;
-    run_matrix(row, a, blocks, stiffness_matrix, a.output1.data);
+    run_matrix(route, a, blocks, stiffness_matrix, a.output1.data);
     slot = mass_matrix;
-    run_matrix(row, a, blocks, mass_matrix, a.output2.data);
+    run_matrix(route, a, blocks, mass_matrix, a.output2.data);
     break;
   case stiffness_matrix:
   case mass_matrix:
-    run_matrix(row, a, blocks, kind, a.output1.data);
+    run_matrix(route, a, blocks, kind, a.output1.data);
     break;
   case scaled_stiffness: {
     slot = stiffness_matrix;
-    run_matrix(row, a, blocks, stiffness_matrix, a.output1.data);
-    const std::int64_t written = row->family->check(row->element, a, blocks, stiffness_matrix);
+    run_matrix(route, a, blocks, stiffness_matrix, a.output1.data);
+    if (!route.family) break;
+    const std::int64_t written = route.family->check(route.element, a, blocks, stiffness_matrix);
     const double factor = a.props[blocks.c + 1];
     for (std::int64_t k = 0; k < written; ++k) a.output1[k] *= factor;
     break;
   }
   case load_vector:
-    run_load(row, a, blocks);
-    break;
   case nodal_stresses:
-    run_stress(row, a, blocks);
+    run_vector(route, a, blocks, kind);
     break;
   default:
     throw mexkit::Error("Not supported call type");

@@ -5,6 +5,7 @@
 
 #include "common/convert.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velmat {
@@ -45,8 +46,8 @@ constexpr std::int64_t point_entries = 7;
 Blocks block_offsets(const ElementArrays& a);
 
 // The routines that serve a family of elements; `element` is the family's own description of
-// one element. A null routine computes nothing for matrices and is "not implemented" for
-// loads and stresses.
+// one element. A missing routine ends the call with the refusal its route names for that call
+// kind (or computes nothing when the route names none).
 struct ElementFamily {
   // Fails unless the arrays hold everything the routine of `kind` (1 stiffness, 2 mass,
   // 100 load, 200 stresses) reads; returns the number of output values it writes.
@@ -58,15 +59,48 @@ struct ElementFamily {
   void (*stress)(const void* element, const ElementArrays& a, const Blocks& blocks, double* out);
 };
 
-// One row of the dispatch table.
+// What one element does in one class of problem kinds: a family's routines applied to an
+// element description, and the message that ends a call of a kind whose routine the route
+// lacks (null: the call computes nothing and the output keeps its zeros). A matrix refusal
+// prints the element name between single quotes first.
+struct Route {
+  const ElementFamily* family; // null: the route has no routine at all
+  const void* element;
+  const char* matrix_refusal;
+  const char* load_refusal;
+  const char* stress_refusal;
+};
+
+// How a row chooses one of its two routes from the problem kind integ[b+6], per call kind.
+enum class Selection : std::uint8_t {
+  plane_only,        // the problem kind is not read: always the plane route
+  axisymmetric_at_3, // 3 the axisymmetric route, any other value the plane route
+  plane_1_2_axi_3,   // 1 or 2 the plane route, 3 the axisymmetric route, others compute nothing
+};
+
+// One row of the dispatch table: the element name (compared whole and case-sensitively), its
+// plane and axisymmetric routes, and the selection each call kind applies.
 struct ElementRow {
   const char* name;
-  const ElementFamily* family;
-  const void* element;
+  Route plane;
+  Route axisymmetric;
+  Selection matrices;
+  Selection loads;
+  Selection stresses;
 };
+
+// Every row of the dispatch table, in the order in which names are compared: the one list of
+// element names the element call knows.
+extern const ElementRow element_table[];
+extern const std::size_t element_count;
 
 // The row whose name equals `name` exactly, or null.
 const ElementRow* find_element(const char* name);
+
+// The route that `row` (null: a name the table does not hold) takes for a call of `kind`
+// with the problem kind of these arrays.
+const Route& select_route(const ElementRow* row, const ElementArrays& a, const Blocks& blocks,
+                          std::int32_t kind);
 
 // Fails, before anything is written, unless the arrays are large enough for a call of `kind`
 // on this element: offsets, coords, load data, and the output lengths the caller sized.

@@ -5,8 +5,8 @@
 
 #include "common/convert.h"
 #include "common/error.h"
+#include "common/sparse.h"
 #include "velmat/assembly/asm_element.h"
-#include "velmat/gateway/assembly_inputs.h"
 #include "velmat/assembly/registry.h"
 
 #include <algorithm>
@@ -21,11 +21,21 @@ std::int64_t element_count(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetM(a)) * static_cast<std::int64_t>(mxGetN(a));
 }
 
-// Values of a double array as stored: the capacity of a sparse one, every element of a full one.
-mexkit::View<double> stored_doubles(const mxArray* a, const char* what) {
-  if (!mxIsDouble(a)) fail("%s must be a double array", what);
-  if (mxIsSparse(a)) return {mxGetPr(a), static_cast<std::int64_t>(mxGetNzmax(a))};
-  return {mxGetPr(a), static_cast<std::int64_t>(mxGetNumberOfElements(a))};
+// The registry as asm_element's sink: armed (mode not 0) it records every missing entry and
+// reports its growth; otherwise the value that finds no place is printed before the call fails.
+void record_missing(void*, std::int32_t row, std::int32_t column, double value) {
+  if (const std::int64_t grown = registry::record(row, column, value))
+    mexPrintf("new alloc: %lld\n", static_cast<long long>(grown));
+}
+
+void print_refused(void*, std::int32_t map_entry, std::int32_t row, std::int32_t column,
+                   double value) {
+  mexPrintf("%i (%i,%i) %f", map_entry, row, column, value);
+}
+
+MissingSink registry_sink() {
+  if (registry::mode() != 0) return {nullptr, record_missing, nullptr};
+  return {nullptr, nullptr, print_refused};
 }
 
 } // namespace
@@ -33,10 +43,9 @@ mexkit::View<double> stored_doubles(const mxArray* a, const char* what) {
 // asmsparse(K, descriptor, values [, map]): adds one element matrix into the values of K.
 void asmsparse(const Call& call) {
   if (call.nrhs < 4) throw mexkit::Error("At least 4 args required!");
-  const mxArray* k = call.prhs[1];
-  if (!mxIsSparse(k) || !mxIsDouble(k))
-    fail("asmsparse: input 2 (K) must be a sparse double matrix");
-  auto descriptor = raw_int32(call.prhs[2], "asmsparse: input 3 (the assembly descriptor)");
+  const mexkit::SparseView k = mexkit::sparse_data(call.prhs[1], "asmsparse: input 2 (K)");
+  auto descriptor =
+      mexkit::int32_storage(call.prhs[2], "asmsparse: input 3 (the assembly descriptor)");
   if (descriptor.size < 3)
     fail("asmsparse: the assembly descriptor has %lld entries; it needs n, the packed flag, "
          "the lower flag and n dofs",
@@ -70,24 +79,25 @@ void asmsparse(const Call& call) {
          mxGetClassName(element));
 
   const std::int32_t* dof = descriptor.data + 3;
-  check_dof_list(dof, n, static_cast<std::int64_t>(mxGetN(k)));
+  check_dof_list(dof, n, k.columns);
   const std::int32_t* map = nullptr;
+  mexkit::SparseView e{}; // a value list when the element is full: only pr
   if (sparse_element) {
-    if (static_cast<std::int64_t>(mxGetN(element)) < nn)
+    e = mexkit::sparse_data(element, "asmsparse: input 4");
+    if (e.columns < nn)
       fail("asmsparse: the sparse element matrix has %lld columns; n is %d",
-           static_cast<long long>(mxGetN(element)), n);
+           static_cast<long long>(e.columns), n);
   } else {
+    e.pr = mexkit::double_data(element, "asmsparse: input 4").data;
     if (call.nrhs < 5)
       fail("asmsparse: input 5 (the position map) is required when the element values are not "
            "sparse");
-    auto map_view = raw_int32(call.prhs[4], "asmsparse: input 5 (the position map)");
+    auto map_view = mexkit::int32_storage(call.prhs[4], "asmsparse: input 5 (the position map)");
     check_position_map(map_view.data, map_view.size, n, lower, dof, m);
     map = map_view.data;
   }
 
-  asm_element(mxGetIr(k), mxGetJc(k), mxGetPr(k), n, packed != 0, lower, dof, map,
-              sparse_element ? mxGetIr(element) : nullptr,
-              sparse_element ? mxGetJc(element) : nullptr, mxGetPr(element));
+  asm_element(k.ir, k.jc, k.pr, n, packed != 0, lower, dof, map, e.ir, e.jc, e.pr, registry_sink());
   if (registry::mode() == 1) call.plhs[0] = registry::take_entries();
 }
 
@@ -102,11 +112,14 @@ void initmissing(const Call& call) {
     fail("initmissing: a starting capacity of %lld entries is more than the registry sets aside "
          "at once (at most %lld); it grows as entries arrive",
          static_cast<long long>(capacity), static_cast<long long>(registry::max_starting_capacity));
+  mexPrintf("missing: mode: %lld, alloc: %lld\n", static_cast<long long>(mode),
+            static_cast<long long>(capacity));
   registry::arm(mode, capacity);
 }
 
 // getmissing(): the entries of a mode-2 registry; releases the registry.
 void getmissing(const Call& call) {
+  mexPrintf("miss: %lld\n", static_cast<long long>(registry::count()));
   call.plhs[0] = registry::release();
 }
 
@@ -115,14 +128,14 @@ void fillvalue(const Call& call) {
   const mxArray* target = call.input(2, "target");
   if (!mxIsDouble(target)) throw mexkit::Error("Unsupported input type!");
   const double value = mexkit::first_double(call.input(3, "value"), "fillvalue: the value");
-  auto stored = stored_doubles(target, "fillvalue: the target");
+  auto stored = mexkit::stored_doubles(target, "fillvalue: the target");
   std::fill_n(stored.data, stored.size, value);
 }
 
 // asm_full(target, positions, values): target(positions(k)) += values(k), in place.
 void asm_full(const Call& call) {
-  auto target = stored_doubles(call.input(2, "target"), "asm_full: the target");
-  auto positions = raw_int32(call.input(3, "positions"), "asm_full: the positions");
+  auto target = mexkit::stored_doubles(call.input(2, "target"), "asm_full: the target");
+  auto positions = mexkit::int32_storage(call.input(3, "positions"), "asm_full: the positions");
   auto values = mexkit::double_data(call.input(4, "values"), "asm_full: the values");
   if (values.size < positions.size)
     fail("asm_full: %lld positions but only %lld values", static_cast<long long>(positions.size),

@@ -6,11 +6,12 @@
 
 namespace velmat {
 
-const mexkit::Command command_table[] = {
+constexpr mexkit::Command command_table[] = {
     {"asmsparse", asmsparse},  {"initmissing", initmissing}, {"getmissing", getmissing},
     {"fillvalue", fillvalue},  {"asm_full", asm_full},       {"insertval", insertval},
     {"meshGraph", mesh_graph}, {"dofGraph", dof_graph},
 };
+static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];
 
 } // namespace velmat

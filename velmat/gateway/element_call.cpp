@@ -80,11 +80,6 @@ OutputLengths output_lengths(const ElementArrays& a, const elements::Blocks& blo
   return lengths;
 }
 
-mexkit::View<double> create_output(mxArray** slot, std::int64_t length) {
-  *slot = mxCreateDoubleMatrix(static_cast<mwSize>(length), 1, mxREAL);
-  return {mxGetPr(*slot), length};
-}
-
 } // namespace
 
 void element_matrix_call(const mexkit::Call& call, const char* name) {
@@ -125,8 +120,8 @@ void element_matrix_call(const mexkit::Call& call, const char* name) {
   if (lengths.derived_first) a.point[0] = static_cast<std::int32_t>(lengths.first);
   if (lengths.derived_second) a.point[1] = static_cast<std::int32_t>(lengths.second);
 
-  a.output1 = create_output(&call.plhs[0], lengths.first);
-  a.output2 = two_outputs ? create_output(&call.plhs[1], lengths.second) : a.output1;
+  a.output1 = mexkit::create_output(&call.plhs[0], lengths.first, 1);
+  a.output2 = two_outputs ? mexkit::create_output(&call.plhs[1], lengths.second, 1) : a.output1;
   elements::element_dispatch(a);
 }
 

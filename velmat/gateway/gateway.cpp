@@ -54,14 +54,9 @@ void route(const mexkit::Call& call) {
     element_matrix_call(element, buffer);
     return;
   }
-  if (const mexkit::Command* c = mexkit::find_command(command_table, command_count, buffer)) {
-    mexkit::Call named = call;
-    named.command = c->name;
-    c->run(named);
-    return;
-  }
+  if (mexkit::run_command(call, command_table, command_count, buffer)) return;
   mexPrintf("%s\n", buffer);
-  throw mexkit::Error("Not a valid velmat call");
+  throw mexkit::Error("Not a valid velmat call", mexkit::category::unknown_command);
 }
 
 } // namespace

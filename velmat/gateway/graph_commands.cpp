@@ -4,7 +4,7 @@
 
 #include "common/convert.h"
 #include "common/error.h"
-#include "velmat/gateway/assembly_inputs.h"
+#include "common/sparse.h"
 #include "velmat/assembly/graph.h"
 
 #include <algorithm>
@@ -16,10 +16,29 @@ namespace {
 using mexkit::Call;
 using mexkit::fail;
 
+// Fails when `size`, the order of a square result (named `what`), exceeds both a floor of 2^24
+// and `entries`, the number of values in `array`, the input whose numbers index the result:
+// such a result would be nearly all empty columns, and its column starts alone would take
+// gigabytes.
+void check_result_order(std::int64_t size, std::int64_t entries, const char* what,
+                        const char* array) {
+  const std::int64_t floor = std::int64_t(1) << 24;
+  if (size > floor && size > entries)
+    fail("%s is %lld, more than the %lld entries of %s and than %lld: the result would be "
+         "almost all empty columns",
+         what, static_cast<long long>(size), static_cast<long long>(entries), array,
+         static_cast<long long>(floor));
+}
+
+// A count read from a double input, checked to fit the int32 numbers it is compared with.
+std::int64_t size_input(const Call& call, int position, const char* what, const char* label) {
+  return mexkit::check_int32_size(mexkit::first_integer(call.input(position, what), label), label);
+}
+
 mexkit::View<const std::int32_t> per_entry(const Call& call, int position, const char* what,
                                            std::int64_t needed, const char* per) {
   const std::string label = std::string(call.command) + ": " + what;
-  auto v = raw_int32(call.input(position, what), label.c_str());
+  auto v = mexkit::int32_storage(call.input(position, what), label.c_str());
   if (v.size < needed)
     fail("%s: %s has %lld entries; %lld %s need one each", call.command, what,
          static_cast<long long>(v.size), static_cast<long long>(needed), per);
@@ -68,61 +87,67 @@ void check_slots(const NodeDofs& nodes, std::int64_t node_count, std::int64_t do
 
 // A size-by-size sparse matrix with the given column starts, every stored value 1.0; its row
 // indices are written by `fill`.
-template <class Graph> mxArray* create_pattern(std::int64_t size, Graph& graph) {
+template <class Graph> void create_pattern(mxArray** slot, std::int64_t size, Graph& graph) {
   const std::int64_t stored = graph.stored();
-  mxArray* out = mxCreateSparse(size, size, std::max<std::int64_t>(stored, 1), mxREAL);
-  std::copy_n(graph.column_starts(), size + 1, mxGetJc(out));
-  graph.fill(mxGetIr(out));
-  std::fill_n(mxGetPr(out), stored, 1.0);
-  return out;
+  const mexkit::SparseView out = mexkit::create_sparse(slot, size, size, stored);
+  std::copy_n(graph.column_starts(), size + 1, out.jc);
+  graph.fill(out.ir);
+  std::fill_n(out.pr, stored, 1.0);
 }
 
 } // namespace
 
 // meshGraph(N, G, stride, first, count, nodes, connectivity): the node graph of a mesh.
 void mesh_graph(const Call& call) {
-  const std::int64_t nodes = check_size(
-      mexkit::first_integer(call.input(2, "number of nodes"), "meshGraph: the number of nodes"),
-      "meshGraph: the number of nodes");
-  const std::int64_t groups = check_size(
-      mexkit::first_integer(call.input(3, "number of groups"), "meshGraph: the number of groups"),
-      "meshGraph: the number of groups");
-  const std::int64_t stride = check_size(
-      mexkit::first_integer(call.input(4, "stride"), "meshGraph: the connectivity stride"),
-      "meshGraph: the connectivity stride");
+  const std::int64_t nodes =
+      size_input(call, 2, "number of nodes", "meshGraph: the number of nodes");
+  const std::int64_t groups =
+      size_input(call, 3, "number of groups", "meshGraph: the number of groups");
+  const std::int64_t stride = size_input(call, 4, "stride", "meshGraph: the connectivity stride");
   auto first = per_entry(call, 5, "first element of each group", groups, "groups");
   auto count = per_entry(call, 6, "number of elements of each group", groups, "groups");
   auto npe = per_entry(call, 7, "number of nodes per element of each group", groups, "groups");
-  auto connectivity = raw_int32(call.input(8, "connectivity"), "meshGraph: the connectivity");
+  auto connectivity =
+      mexkit::int32_storage(call.input(8, "connectivity"), "meshGraph: the connectivity");
 
   check_result_order(nodes, connectivity.size, "meshGraph: the number of nodes",
                      "the connectivity");
   const MeshGroups mesh{first.data, count.data, npe.data, groups, stride, connectivity.data};
   check_groups(mesh, connectivity.size, nodes);
-  MeshGraph graph(mesh, nodes);
-  call.plhs[0] = create_pattern(nodes, graph);
+  try {
+    MeshGraph graph(mesh, nodes);
+    create_pattern(&call.plhs[0], nodes, graph);
+  } catch (const VerificationFailure& f) {
+    mexPrintf("  %lld %lld\n", static_cast<long long>(f.first), static_cast<long long>(f.second));
+    throw;
+  }
 }
 
 // dofGraph(node graph, D, slot counts, slot starts, dofs): the DOF graph.
 void dof_graph(const Call& call) {
-  const mxArray* node_graph = call.input(2, "node graph");
-  if (!mxIsSparse(node_graph)) fail("dofGraph: input 2 (the node graph) must be sparse");
-  const std::int64_t node_count = static_cast<std::int64_t>(mxGetM(node_graph));
-  if (static_cast<std::int64_t>(mxGetN(node_graph)) < node_count)
+  const mexkit::SparseView node_graph =
+      mexkit::sparse_pattern(call.input(2, "node graph"), "dofGraph: input 2 (the node graph)");
+  const std::int64_t node_count = node_graph.rows;
+  if (node_graph.columns < node_count)
     fail("dofGraph: the node graph has %lld rows but %lld columns; it needs a column per node",
-         static_cast<long long>(node_count), static_cast<long long>(mxGetN(node_graph)));
-  const std::int64_t dof_count = check_size(
-      mexkit::first_integer(call.input(3, "number of DOFs"), "dofGraph: the number of DOFs"),
-      "dofGraph: the number of DOFs");
+         static_cast<long long>(node_count), static_cast<long long>(node_graph.columns));
+  const std::int64_t dof_count =
+      size_input(call, 3, "number of DOFs", "dofGraph: the number of DOFs");
   auto count = per_entry(call, 4, "number of DOF slots of each node", node_count, "nodes");
   auto start = per_entry(call, 5, "start of each node's slots", node_count, "nodes");
-  auto dofs = raw_int32(call.input(6, "DOF numbers"), "dofGraph: the DOF numbers");
+  auto dofs = mexkit::int32_storage(call.input(6, "DOF numbers"), "dofGraph: the DOF numbers");
 
   check_result_order(dof_count, dofs.size, "dofGraph: the number of DOFs", "the DOF numbers");
   const NodeDofs slots{count.data, start.data, dofs.data};
   check_slots(slots, node_count, dofs.size, dof_count);
-  DofGraph graph(mxGetIr(node_graph), mxGetJc(node_graph), node_count, slots, dof_count);
-  call.plhs[0] = create_pattern(dof_count, graph);
+  try {
+    DofGraph graph(node_graph.ir, node_graph.jc, node_count, slots, dof_count);
+    create_pattern(&call.plhs[0], dof_count, graph);
+  } catch (const VerificationFailure& f) {
+    mexPrintf("(%lld == %lld)\n", static_cast<long long>(f.first),
+              static_cast<long long>(f.second));
+    throw;
+  }
 }
 
 } // namespace velmat

@@ -118,6 +118,9 @@ void guarded_route(const mexkit::Call& call) {
   switch (static_cast<int>(mxGetScalar(call.input(1, "mode")))) {
   case 1:
     throw mexkit::Error("Not supported call type");
+  case 6:
+    mexkit::fail_in(mexkit::category::not_implemented, "Error computing %s : not implemented",
+                    "RHS");
   case 2:
     throw std::bad_alloc();
   case 3:
@@ -138,13 +141,15 @@ TEST(HostLayer, TheBoundaryReportsEveryFailureAndReleasesWorkMemory) {
     double mode;
     bool failed;
     const char* message;
+    const char* id;
   };
   const Case cases[] = {
-      {0, false, ""},
-      {1, true, "Not supported call type"},
-      {2, true, "Out of memory."},
-      {3, true, "internal error: broken invariant"},
-      {4, true, "internal error"},
+      {0, false, "", ""},
+      {1, true, "Not supported call type", "velmat:arguments"},
+      {2, true, "Out of memory.", "velmat:outOfMemory"},
+      {3, true, "internal error: broken invariant", "velmat:internal"},
+      {4, true, "internal error", "velmat:internal"},
+      {6, true, "Error computing RHS : not implemented", "velmat:notImplemented"},
   };
   for (const Case& c : cases) {
     auto mode = make_double(1, 1, {c.mode});
@@ -152,9 +157,7 @@ TEST(HostLayer, TheBoundaryReportsEveryFailureAndReleasesWorkMemory) {
     EXPECT_FALSE(r.escaped) << c.mode;
     EXPECT_EQ(r.failed, c.failed) << c.mode;
     EXPECT_EQ(r.error, c.message);
-    if (c.failed) {
-      EXPECT_EQ(r.error_id, "velmat:error");
-    }
+    EXPECT_EQ(r.error_id, c.id);
     EXPECT_EQ(r.outputs.size(), c.failed ? 0u : 1u);
     EXPECT_EQ(mexhost::call_blocks(), 0u);
   }

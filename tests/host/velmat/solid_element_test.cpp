@@ -3,6 +3,7 @@
 // mirror order, loads and stresses.
 #include "tests/host/velmat/solid_fixture.h"
 
+#include "velmat/elements/families.h"
 #include "velmat/elements/solid/solid_element.h"
 #include "velmat/materials/elasticity.h"
 
@@ -13,12 +14,12 @@ namespace {
 using namespace solid_test;
 namespace vs = velmat::solid;
 
+// The description that the element table's row of `name` hands to the solid routines.
 const vs::SolidElement& description(const std::string& name) {
-  const vs::SolidElement* all[] = {&vs::tetra4,  &vs::hexa8,  &vs::penta6,
-                                   &vs::tetra10, &vs::hexa20, &vs::penta15};
-  for (const auto* e : all)
-    if (name == e->name) return *e;
-  throw std::runtime_error("no such element");
+  const velmat::elements::ElementRow* row = velmat::elements::find_element(name.c_str());
+  if (!row || row->plane.family != &velmat::elements::solid_family)
+    throw std::runtime_error("no such element");
+  return *static_cast<const vs::SolidElement*>(row->plane.element);
 }
 
 double factorial(int k) {

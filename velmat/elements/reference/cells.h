@@ -1,6 +1,6 @@
 // Reference cells shared by every element family and the integration engine: topology, node
-// positions and closed-form shape functions (with their derivatives) of the triangle, the
-// quadrilateral and the solids, linear and quadratic.
+// positions and closed-form shape functions (with their derivatives) of the line, the triangle,
+// the quadrilateral and the solids, linear and quadratic; face node lists from the edge table.
 #pragma once
 
 #include "velmat/elements/reference/dual.h"
@@ -9,9 +9,22 @@ namespace velmat {
 namespace reference {
 
 // Reference shapes. The simplices have corners (0,0,0), (1,0,0), (0,1,0), (0,0,1); the wedges
-// are that triangle in (r, s) times [0,1] in t; the hexahedra and the square are unit cubes.
-// Quadratic elements add one node at the middle of each listed edge.
-enum class Shape { tetra4, tetra10, penta6, penta15, hexa8, hexa20, tri3, tri6, quad4, quad8 };
+// are that triangle in (r, s) times [0,1] in t; the hexahedra and the square are unit cubes; the
+// line is [0,1] in r. Quadratic elements add one node at the middle of each listed edge.
+enum class Shape {
+  tetra4,
+  tetra10,
+  penta6,
+  penta15,
+  hexa8,
+  hexa20,
+  tri3,
+  tri6,
+  quad4,
+  quad8,
+  line2,
+  line3
+};
 
 struct Topology {
   int corners;
@@ -50,6 +63,8 @@ constexpr Topology triangle_topology = {
 constexpr Topology square_topology = {
     4, 4, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}};
 
+constexpr Topology line_topology = {2, 1, {{0, 0, 0}, {1, 0, 0}}, {{0, 1}}};
+
 constexpr const Topology& topology(Shape shape) {
   switch (shape) {
   case Shape::tetra4:
@@ -64,6 +79,9 @@ constexpr const Topology& topology(Shape shape) {
   case Shape::tri3:
   case Shape::tri6:
     return triangle_topology;
+  case Shape::line2:
+  case Shape::line3:
+    return line_topology;
   default:
     return square_topology;
   }
@@ -71,12 +89,43 @@ constexpr const Topology& topology(Shape shape) {
 
 constexpr bool quadratic(Shape shape) {
   return shape == Shape::tetra10 || shape == Shape::penta15 || shape == Shape::hexa20 ||
-         shape == Shape::tri6 || shape == Shape::quad8;
+         shape == Shape::tri6 || shape == Shape::quad8 || shape == Shape::line3;
 }
 
 constexpr int node_count(Shape shape) {
   const Topology& t = topology(shape);
   return t.corners + (quadratic(shape) ? t.edges : 0);
+}
+
+// Index of the edge joining corners a and b (either way round) in the topology, or -1.
+constexpr int edge_between(const Topology& t, int a, int b) {
+  for (int e = 0; e < t.edges; ++e)
+    if ((t.edge[e][0] == a && t.edge[e][1] == b) || (t.edge[e][0] == b && t.edge[e][1] == a))
+      return e;
+  return -1;
+}
+
+// Node lists of the faces of a quadratic cell, [face][slot]: the corners of each face as listed
+// in `corners` (a shorter face ends with -1), then the mid-edge node of the edge from each
+// corner to the next, the last back to the first; the slot is twice that of `corners`.
+template <int Faces, int Corners> struct FaceNodes { int node[Faces][2 * Corners]; };
+
+template <int Faces, int Corners>
+constexpr FaceNodes<Faces, Corners> quadratic_faces(Shape shape,
+                                                    const int (&corners)[Faces][Corners]) {
+  const Topology& t = topology(shape);
+  FaceNodes<Faces, Corners> faces{};
+  for (int f = 0; f < Faces; ++f) {
+    int count = 0;
+    while (count < Corners && corners[f][count] >= 0) ++count;
+    for (int k = 0; k < 2 * Corners; ++k) faces.node[f][k] = -1;
+    for (int k = 0; k < count; ++k) {
+      faces.node[f][k] = corners[f][k];
+      const int e = edge_between(t, corners[f][k], corners[f][(k + 1) % count]);
+      faces.node[f][count + k] = e < 0 ? -1 : t.corners + e;
+    }
+  }
+  return faces;
 }
 
 // Reference position of node k: a corner, or the middle of its edge.
@@ -95,10 +144,14 @@ constexpr void shape_functions(Shape shape, const double x[3], Dual* N) {
   case Shape::tetra4:
   case Shape::tetra10:
   case Shape::tri3:
-  case Shape::tri6: {
-    // Barycentric coordinates L = (1-r-s-t, r, s, t) (t absent on the triangle).
+  case Shape::tri6:
+  case Shape::line2:
+  case Shape::line3: {
+    // Barycentric coordinates L = (1-r-s-t, r, s, t) (t absent on the triangle, s and t on the
+    // line).
     const bool solid = shape == Shape::tetra4 || shape == Shape::tetra10;
-    const Dual L[4] = {solid ? 1 - r - s - t : 1 - r - s, r, s, t};
+    const bool line = shape == Shape::line2 || shape == Shape::line3;
+    const Dual L[4] = {solid ? 1 - r - s - t : line ? 1 - r : 1 - r - s, r, s, t};
     if (!quadratic(shape)) {
       for (int k = 0; k < topo.corners; ++k) N[k] = L[k];
       return;

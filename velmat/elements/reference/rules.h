@@ -132,5 +132,24 @@ constexpr FaceTables<Nodes, Points> face_tables(Shape shape, const Rule<Points>&
   return tables;
 }
 
+// Shape-function tables of a line shape at a Gauss line's points (derivative along r).
+template <int Nodes, int Points> struct LineTables {
+  double weight[Points];
+  double N[Points][Nodes];
+  double dN[Points][Nodes][1];
+};
+
+template <int Nodes, int Points>
+constexpr LineTables<Nodes, Points> line_tables(Shape shape, const Line<Points>& line) {
+  Rule<Points> rule{};
+  for (int k = 0; k < Points; ++k) {
+    rule.x[k][0] = line.x[k];
+    rule.w[k] = line.w[k];
+  }
+  LineTables<Nodes, Points> tables{};
+  fill_point_tables<Nodes, Points, 1>(shape, rule, tables);
+  return tables;
+}
+
 } // namespace reference
 } // namespace velmat

@@ -23,11 +23,11 @@ struct FaceRule {
   const double* dN;
 };
 
-// Everything the common routines need to know about one solid. Tables are [point][node] for N,
+// Everything the common routines need to know about one solid (its name is its row's in the
+// element dispatch table). Tables are [point][node] for N,
 // [point][node][3] for dN (derivatives along r, s, t), and [evaluation node][node][3] for the
 // derivatives at the element's own nodes (stress points); reference is [node][3].
 struct SolidElement {
-  const char* name;
   int nodes;
   int points;
   const double* weight;

@@ -20,7 +20,7 @@ void require_coords(const SolidElement& e, const ElementArrays& a) {
   if (a.coord_rows != e.nodes || a.coords.size < 3 * e.nodes)
     mexkit::fail("%s needs coords with one row per node (%d rows) and columns x, y, z; got %lld "
                  "rows holding %lld values",
-                 e.name, e.nodes, static_cast<long long>(a.coord_rows),
+                 a.name, e.nodes, static_cast<long long>(a.coord_rows),
                  static_cast<long long>(a.coords.size));
 }
 

@@ -125,32 +125,25 @@ constexpr VolumeTables<15, 21> penta15_tables =
     volume_tables<15, 21>(Shape::penta15, penta15_rule_build());
 
 // ---- faces: element nodes from 0, corners first (ordered so that the cross product of the
-// face's r and s tangents points out of the element), then the mid-edge nodes of the edges
-// between consecutive corners.
+// face's r and s tangents points out of the element); the quadratic solids add the mid-edge
+// nodes of the edges between consecutive corners, found in the edge table.
 
 constexpr int tetra4_faces[4][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}, {1, 2, 3}};
-constexpr int tetra10_faces[4][6] = {
-    {0, 2, 1, 6, 5, 4}, {0, 3, 2, 7, 9, 6}, {0, 1, 3, 4, 8, 7}, {1, 2, 3, 5, 9, 8}};
 constexpr int hexa8_faces[6][4] = {{0, 3, 2, 1}, {0, 4, 7, 3}, {0, 1, 5, 4},
                                    {4, 5, 6, 7}, {1, 2, 6, 5}, {2, 3, 7, 6}};
-constexpr int hexa20_faces[6][8] = {{0, 3, 2, 1, 11, 10, 9, 8},  {0, 4, 7, 3, 12, 19, 15, 11},
-                                    {0, 1, 5, 4, 8, 13, 16, 12}, {4, 5, 6, 7, 16, 17, 18, 19},
-                                    {1, 2, 6, 5, 9, 14, 17, 13}, {2, 3, 7, 6, 10, 15, 18, 14}};
 // Wedges: triangles 1 and 4 use the first entries of their slot.
 constexpr int penta6_faces[5][4] = {
     {0, 2, 1, -1}, {0, 3, 5, 2}, {0, 1, 4, 3}, {3, 4, 5, -1}, {1, 2, 5, 4}};
-constexpr int penta15_faces[5][8] = {{0, 2, 1, 8, 7, 6, -1, -1},
-                                     {0, 3, 5, 2, 9, 14, 11, 8},
-                                     {0, 1, 4, 3, 6, 10, 12, 9},
-                                     {3, 4, 5, 12, 13, 14, -1, -1},
-                                     {1, 2, 5, 4, 7, 11, 13, 10}};
+
+constexpr FaceNodes<4, 3> tetra10_faces = quadratic_faces(Shape::tetra10, tetra4_faces);
+constexpr FaceNodes<6, 4> hexa20_faces = quadratic_faces(Shape::hexa20, hexa8_faces);
+constexpr FaceNodes<5, 4> penta15_faces = quadratic_faces(Shape::penta15, penta6_faces);
 
 template <int Nodes, int Points, int Faces, int Slot>
-constexpr SolidElement describe(const char* name, const VolumeTables<Nodes, Points>& t,
+constexpr SolidElement describe(const VolumeTables<Nodes, Points>& t,
                                 const int (&faces)[Faces][Slot],
                                 const FaceRule* const (&rules)[Faces]) {
-  SolidElement e{name,
-                 Nodes,
+  SolidElement e{Nodes,
                  Points,
                  t.weight,
                  &t.N[0][0],
@@ -183,14 +176,12 @@ constexpr const FaceRule* penta15_face_rules[5] = {&tri6_seven_point, &quad8_gau
 
 // Face data layout (tractions, then pressures at 3 * faces * face_slot): tetra4 36, hexa8 72,
 // tetra10 72, hexa20 144, penta6 60, penta15 120.
-constexpr SolidElement tetra4 = describe("tetra4", tetra4_tables, tetra4_faces, tetra4_face_rules);
-constexpr SolidElement hexa8 = describe("hexa8", hexa8_tables, hexa8_faces, hexa8_face_rules);
-constexpr SolidElement penta6 = describe("penta6", penta6_tables, penta6_faces, penta6_face_rules);
-constexpr SolidElement tetra10 =
-    describe("tetra10", tetra10_tables, tetra10_faces, tetra10_face_rules);
-constexpr SolidElement hexa20 = describe("hexa20", hexa20_tables, hexa20_faces, hexa20_face_rules);
-constexpr SolidElement penta15 =
-    describe("penta15", penta15_tables, penta15_faces, penta15_face_rules);
+constexpr SolidElement tetra4 = describe(tetra4_tables, tetra4_faces, tetra4_face_rules);
+constexpr SolidElement hexa8 = describe(hexa8_tables, hexa8_faces, hexa8_face_rules);
+constexpr SolidElement penta6 = describe(penta6_tables, penta6_faces, penta6_face_rules);
+constexpr SolidElement tetra10 = describe(tetra10_tables, tetra10_faces.node, tetra10_face_rules);
+constexpr SolidElement hexa20 = describe(hexa20_tables, hexa20_faces.node, hexa20_face_rules);
+constexpr SolidElement penta15 = describe(penta15_tables, penta15_faces.node, penta15_face_rules);
 
 } // namespace solid
 } // namespace velmat
