@@ -1,9 +1,9 @@
-% The help beside the MEX files: help NAME shows each module's help, and the commands and
-% elements it documents are exactly those in the modules' tables (names of 8 characters or
-% more are commands, shorter ones elements, as the velmat gateway tells them apart).
+% The help beside the MEX files: help NAME shows each module's help; the commands it documents
+% are exactly those of the modules' command tables, and the elements velmat's help lists are
+% exactly the element names of the toolkit that velmat computes.
 
 %!function names = table_names (folder)
-%!  % Names of the {"name", handler} rows of the command and element tables under FOLDER.
+%!  % Names of the {"name", handler} rows of the command tables under FOLDER.
 %!  names = {};
 %!  files = [dir(fullfile (folder, '*.cpp')); dir(fullfile (folder, '*', '*.cpp'))];
 %!  for k = 1:numel (files)
@@ -32,6 +32,23 @@
 %!  elements = unique (elements);
 %!endfunction
 
+%!function yes = computes (name, nodes)
+%!  % True unless a stiffness call fails with "not implemented" in plane and axisymmetric
+%!  % problems; a refusal of the probe's arrays also shows that the element is there.
+%!  yes = false;
+%!  for problem = [1 3]
+%!    try
+%!      velmat (name, int32 ([0 0 0 0 1 0 0 0 zeros(1, 24)]), ...
+%!              int32 ([0 0 3 * nodes 0 0 0 problem 2 zeros(1, 16)]), ...
+%!              [1 1 200 0.3 zeros(1, 24)], rand (nodes, 3), zeros (400, 1), zeros (400, 1), ...
+%!              zeros (400, 1), zeros (400, 1));
+%!      yes = true;
+%!    catch err
+%!      yes = yes || isempty (strfind (err.message, 'not implemented'));
+%!    end
+%!  end
+%!endfunction
+
 %!function check_same (built, listed, what, where)
 %!  missing = setdiff (built, listed);
 %!  extra = setdiff (listed, built);
@@ -47,13 +64,17 @@
 %!   assert (format, 'plain text');
 %!   assert (strncmp (strtrim (text), upper (name), numel (name)), '%s: %s', name, text);
 %! end
-%! % velmat: commands and elements. The gateway reads 14 characters of a command name.
+%! % velmat: commands (names of 8 characters or more, as the gateway tells them from element
+%! % names; it reads 14 characters of them) and elements.
 %! built = table_names (fullfile (root, 'velmat'));
 %! [commands, elements] = documented ('velmat');
 %! commands = unique (cellfun (@(c) c(1:min (14, end)), setdiff (commands, {'cvs'}), ...
 %!                             'UniformOutput', false));
 %! built_commands = built(cellfun (@numel, built) >= 8);
-%! built_elements = built(cellfun (@numel, built) < 8);
+%! names = {'tetra4', 'hexa8', 'penta6', 'tetra10', 'hexa20', 'penta15', 'dktp', 'mitc4', ...
+%!          'q4p', 'q8p', 'q9a', 't3p', 't6p', 'q5p'};
+%! nodes = {4, 8, 6, 10, 20, 15, 3, 4, 4, 8, 9, 3, 6, 5};
+%! built_elements = names(cellfun (@computes, names, nodes));
 %! check_same (built_commands, commands, 'velmat commands', 'blocks in toolbox/help/velmat.m');
 %! check_same (built_elements, elements, 'velmat elements', ...
 %!             'the Elements list of toolbox/help/velmat.m');
