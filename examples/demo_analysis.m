@@ -22,10 +22,17 @@ fprintf('modules: velmat %.4f, trivex %.4f, stepra %.4f\n', velmat(), trivex(), 
 fprintf('files and pictures in %s\n\n', demo_output);
 
 beam = struct('L', 10, 'b', 1, 'h', 1, 'E', 210000, 'nu', 0.3, 'rho', 7.85e-9, 'P', -100);
-fprintf('hexa8, 40 x 4 x 4 elements\n');
-runs = {cantilever_run('hexa8', beam, [40 4 4], demo_output)};
-fprintf('hexa20, 20 x 2 x 2 elements\n');
-runs{2} = cantilever_run('hexa20', beam, [20 2 2], demo_output);
+cases = {'hexa8', [40 4 4]; 'hexa8', [80 8 8]; 'hexa20', [20 2 2]};
+nrun = size(cases, 1);
+runs = cell(1, nrun);
+labels = cell(1, nrun);
+for r = 1:nrun
+  divisions = cases{r, 2};
+  labels{r} = sprintf('%s %dx%dx%d', cases{r, 1}, divisions);
+  fprintf('%s elements\n', labels{r});
+  runs{r} = cantilever_run(cases{r, 1}, beam, divisions, demo_output);
+end
+h20 = runs{nrun};
 
 % Beam theory. Bending about y (the tip moves along z) with I = b h^3 / 12; shear deflection
 % with Cowper's coefficient of a rectangle; Euler-Bernoulli frequencies from the roots of
@@ -46,70 +53,75 @@ torsion_J = beam.b * beam.h ^ 3 / 3 * (1 - 192 / pi ^ 5 * beam.h / beam.b * ...
             sum(tanh(odd * pi * beam.b / (2 * beam.h)) ./ odd .^ 5));
 polar = A * (beam.b ^ 2 + beam.h ^ 2) / 12;
 
-% Theory for each mode of each run, from the kind of motion the run found for it.
+% Theory for each mode, from the kind of motion the hexa20 run found for it; a run whose
+% modes come in another order says so.
 nshow = 5;
-theory = zeros(2, nshow);
-source = cell(2, nshow);
-for r = 1:2
-  count = struct('xz', 0, 'xy', 0, 'axial', 0, 'torsion', 0);
-  for k = 1:nshow
-    kind = runs{r}.mode_kind{k};
-    switch kind
-      case {'bending x-z', 'bending x-y'}
-        plane = kind(end - 2:end);
-        plane = plane([1 3]);
-        count.(plane) = count.(plane) + 1;
-        bl = roots_bl(count.(plane));
-        theory(r, k) = bl ^ 2 / (2 * pi * beam.L ^ 2) * sqrt(beam.E * I.(plane) / (beam.rho * A));
-        source{r, k} = sprintf('%s %d, Euler-Bernoulli', kind, count.(plane));
-      case 'torsion'
-        count.torsion = count.torsion + 1;
-        theory(r, k) = (2 * count.torsion - 1) / (4 * beam.L) * ...
-                       sqrt(Gs * torsion_J / (beam.rho * polar));
-        source{r, k} = sprintf('torsion %d, Saint-Venant', count.torsion);
-      otherwise
-        count.axial = count.axial + 1;
-        theory(r, k) = (2 * count.axial - 1) / (4 * beam.L) * sqrt(beam.E / beam.rho);
-        source{r, k} = sprintf('axial %d, bar', count.axial);
-    end
+theory = zeros(1, nshow);
+source = cell(1, nshow);
+count = struct('xz', 0, 'xy', 0, 'axial', 0, 'torsion', 0);
+for k = 1:nshow
+  kind = h20.mode_kind{k};
+  switch kind
+    case {'bending x-z', 'bending x-y'}
+      plane = kind([end - 2, end]);
+      count.(plane) = count.(plane) + 1;
+      bl = roots_bl(count.(plane));
+      theory(k) = bl ^ 2 / (2 * pi * beam.L ^ 2) * sqrt(beam.E * I.(plane) / (beam.rho * A));
+      source{k} = sprintf('%s %d, Euler-Bernoulli', kind, count.(plane));
+    case 'torsion'
+      count.torsion = count.torsion + 1;
+      theory(k) = (2 * count.torsion - 1) / (4 * beam.L) * ...
+                  sqrt(Gs * torsion_J / (beam.rho * polar));
+      source{k} = sprintf('torsion %d, Saint-Venant', count.torsion);
+    otherwise
+      count.axial = count.axial + 1;
+      theory(k) = (2 * count.axial - 1) / (4 * beam.L) * sqrt(beam.E / beam.rho);
+      source{k} = sprintf('axial %d, bar', count.axial);
   end
 end
-if ~isequal(source(1, :), source(2, :))
-  fprintf('note: the two meshes order their modes differently (rows follow hexa20)\n');
+for r = 1:nrun - 1
+  if ~isequal(runs{r}.mode_kind(1:nshow), h20.mode_kind(1:nshow))
+    fprintf('note: %s orders its modes differently from hexa20\n', labels{r});
+  end
 end
 
 % Bending stress at the top fibre, sigma = M (h/2) / I with M = -P (L - x): at the clamped
 % section (x = 0) and one height away from it (x = 1).
 stations = [0 beam.h];
 theory_stress = -beam.P * (beam.L - stations) * (beam.h / 2) / I.xz;
-stress = zeros(2, numel(stations));
-for r = 1:2
+stress = zeros(nrun, numel(stations));
+for r = 1:nrun
   for k = 1:numel(stations)
     [~, at] = min(abs(runs{r}.stress_x - stations(k)));
     stress(r, k) = runs{r}.stress_top(at);
   end
 end
 
-fprintf('\n%-44s %12s %12s %12s   %s\n', '', 'hexa8', 'hexa20', 'theory', 'hexa8, hexa20 / theory');
-fprintf('%-44s %12d %12d\n', 'elements', runs{1}.elements, runs{2}.elements);
-fprintf('%-44s %12d %12d\n', 'nodes', runs{1}.nodes, runs{2}.nodes);
-fprintf('%-44s %12d %12d\n', 'free DOFs', runs{1}.dofs, runs{2}.dofs);
-fprintf('%-44s %12d %12d\n', 'stored entries of K', runs{1}.stored, runs{2}.stored);
-row = @(label, a, b, t) fprintf('%-44s %12.5g %12.5g %12.5g   %.4f, %.4f\n', label, a, b, t, ...
-                                a / t, b / t);
-row('tip deflection (bending + shear)', runs{1}.tip, runs{2}.tip, theory_tip);
+% The table: one column per run, the theory, then each run's ratio to the theory.
+values = @(field) cellfun(@(run) run.(field), runs);
+fprintf('\n%-40s', '');
+fprintf(' %17s', labels{:}, 'theory');
+fprintf('   run / theory\n');
+table_row('elements', values('elements'), [], '%17d');
+table_row('nodes', values('nodes'), [], '%17d');
+table_row('free DOFs', values('dofs'), [], '%17d');
+table_row('stored entries of K', values('stored'), [], '%17d');
+table_row('tip deflection (bending + shear)', values('tip'), theory_tip, '%17.5g');
 for k = 1:nshow
-  row(sprintf('f%d (Hz): %s', k, source{2, k}), runs{1}.freq(k), runs{2}.freq(k), theory(2, k));
+  table_row(sprintf('f%d (Hz) %s', k, source{k}), cellfun(@(run) run.freq(k), runs), ...
+            theory(k), '%17.5g');
 end
 for k = 1:numel(stations)
-  row(sprintf('sxx top fibre at x = %g (MPa)', stations(k)), stress(1, k), stress(2, k), ...
-      theory_stress(k));
+  table_row(sprintf('sxx top fibre, x = %g (MPa)', stations(k)), stress(:, k)', ...
+            theory_stress(k), '%17.5g');
 end
 fprintf(['\nAt the clamped section the block cannot contract sideways, which raises sxx above\n', ...
-         'the beam value there; one height away the beam value holds. The higher bending\n', ...
-         'frequencies fall below Euler-Bernoulli, which leaves out shear and rotary inertia.\n']);
+         'the beam value there; one height away the beam value holds. The clamp also stiffens\n', ...
+         'the block a little against beam theory. The higher bending frequencies fall below\n', ...
+         'Euler-Bernoulli, which leaves out shear and rotary inertia. hexa8 approaches the\n', ...
+         'beam values only as its elements get shorter and more of them fit in the height.\n']);
 
-gap = abs(runs{2}.freq(1) / theory(2, 1) - 1);
+gap = abs(h20.freq(1) / theory(1) - 1);
 fprintf('\nhexa20, first frequency: %.2f %% from Euler-Bernoulli (within 1 %%: %s)\n', ...
         100 * gap, mat2str(gap < 0.01));
 if gap >= 0.01
@@ -118,7 +130,6 @@ end
 
 % Pictures of the hexa20 run: the deformed block under the tip load, and the first mode.
 t = tic;
-h20 = runs{2};
 scale = 0.15 * beam.L / max(abs(h20.U(:)));
 mesh_picture(fullfile(demo_output, 'cantilever_tip_load.png'), h20.mesh, h20.U, scale, ...
              sprintf('hexa20 under the tip load (displacements x %.2g)', scale));
