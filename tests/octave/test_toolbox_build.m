@@ -18,6 +18,8 @@
 %! assert ({built.name}, {'velmat', 'trivex', 'stepra', 'zelgrid'});
 %! % CMake writes the sources of each MEX file it builds beside its mex/ folder.
 %! lists = fullfile (fileparts (fileparts (which ('velmat'))), 'mex_sources');
+%! assert (exist (lists, 'dir') == 7, ['CMake''s source lists are not in %s: run this test ', ...
+%!         'with the mex folder of a CMake build first on the path'], lists);
 %! for k = 1:numel (built)
 %!   assert (exist (built(k).file, 'file') > 0, 'no %s', built(k).file);
 %!   cmake_list = strsplit (strtrim (fileread (fullfile (lists, [built(k).name, '.txt']))), "\n");
