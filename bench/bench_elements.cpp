@@ -1,9 +1,12 @@
-// Time per stiffness and per mass call of each solid: the kernel alone (plain arrays) and the
-// whole element-matrix call through the host layer (checks, outputs, dispatch). Each figure is
+// Time per stiffness and per mass call of each solid, then of the plate triangle and the shell:
+// the kernel alone (plain arrays) and the whole element-matrix call through the host layer
+// (checks, outputs, dispatch). Each figure is
 // the median over batches of many calls; the flop estimate counts multiplications and
 // additions of the kernel's loops.
 #include "mexhost/harness.h"
 #include "velmat/elements/families.h"
+#include "velmat/elements/plate_shell/dkt.h"
+#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/solid/solid_element.h"
 #include "velmat/gateway/gateway.h"
 
@@ -55,6 +58,50 @@ double mass_flops(const vs::SolidElement& e) {
   return p * (18 * n + 50) + pairs * p * 3;
 }
 
+// The plate triangle and the shell: kernel and whole call, per output form.
+void plate_shell_figures() {
+  namespace ps = velmat::plate_shell;
+  std::vector<double> out(300);
+  const double tri[6] = {0.1, 1.3, 0.4, 0.2, -0.1, 0.9};
+  const double plate[3] = {200, 0.3, 0.1};
+  const double density[2] = {1, 0.1};
+  std::printf("\n%-14s %12s %12s\n", "element", "kernel us", "call us");
+  const double dk =
+      median_ns_per_call([&] { ps::dkt_stiffness(tri, plate, 0, out.data()); }, 20000, 31);
+  const double dm =
+      median_ns_per_call([&] { ps::dkt_mass(tri, density, 0, out.data()); }, 20000, 31);
+  std::printf("%-14s %12.3f %12s\n%-14s %12.3f %12s\n", "dktp K", dk / 1e3, "", "dktp M", dm / 1e3,
+              "");
+  const double quad[12] = {0, 2, 2.2, -0.1, 0, 0.1, 1.5, 1.2, 0.1, -0.2, 0.3, 0.05};
+  const double directors[12] = {0.1, -0.1, 1, 0, 0.2, 0.98, -0.15, 0, 0.99, 0.05, 0.1, 1};
+  const double shell[6] = {1000, 0.3, 0.1, 0.12, 0.11, 0.09};
+  const double* table = ps::mitc4_shape_table();
+  auto name = mexhost::make_string("mitc4");
+  auto props = mexhost::make_column({1, 1, 1000, 0.3, 0.1, 0.12, 0.11, 0.09});
+  auto coords = mexhost::make_double(4, 3, std::vector<double>(quad, quad + 12));
+  auto empty = mexhost::make_double(0, 0);
+  auto shape = mexhost::make_column(std::vector<double>(table, table + ps::mitc4_table_size));
+  auto normals = mexhost::make_column(std::vector<double>(directors, directors + 12));
+  for (const std::int32_t mode : {5, 6, 7}) {
+    // Full length from the caller: a derived length would be written back into point.
+    auto point = mexhost::make_int32_column({mode == 5 ? 210 : 300, 0, 0, 0, 1, 0, 0, 0});
+    const std::int32_t integer[3] = {0, 0, mode};
+    const double k_ns = median_ns_per_call(
+        [&] { ps::mitc4_stiffness(quad, shell, integer, table, directors, out.data()); }, 2000, 31);
+    auto integ = mexhost::make_int32_column({0, 0, mode == 5 ? 20 : 24, 0, 0, 0, 0, 0, 0, mode});
+    const std::vector<const mxArray*> inputs = {name.get(),  point.get(),  integ.get(),
+                                                props.get(), coords.get(), empty.get(),
+                                                empty.get(), shape.get(),  normals.get()};
+    const double c_ns = median_ns_per_call(
+        [&] {
+          auto r = mexhost::call(velmat::gateway, 1, inputs, "velmat");
+          if (r.failed) std::printf("call failed: %s\n", r.error.c_str());
+        },
+        1000, 31);
+    std::printf("mitc4 K mode %d %12.3f %12.3f\n", mode, k_ns / 1e3, c_ns / 1e3);
+  }
+}
+
 } // namespace
 
 int main() {
@@ -95,5 +142,6 @@ int main() {
     std::printf("%-8s %12.3f %12.3f %12.3f %12.3f %10.0f %10.0f %8.2f\n", element_name, k_ns / 1e3,
                 m_ns / 1e3, call_ns[0] / 1e3, call_ns[1] / 1e3, kf, mf, kf / k_ns);
   }
+  plate_shell_figures();
   return 0;
 }

@@ -4,6 +4,7 @@
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
 #include "velmat/elements/families.h"
+#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
@@ -197,6 +198,62 @@ std::vector<std::pair<std::string, Bytes>> element_seeds() {
   return seeds;
 }
 
+// The plate triangle in every call kind (isotropic and given constants), and the shell in each
+// output mode, its load, and a call without the shape table and directors.
+std::vector<std::pair<std::string, Bytes>> plate_shell_seeds() {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  const int v = in::velmat;
+  auto point = [](int first, int kind) { return int32s({first, 0, 0, 0, kind, 0, 0, 0}); };
+  const Bytes tri = doubles(3, 2, {0, 1, 0.2, 0, 0.1, 1});
+  const Bytes dkt_iso = int32s({0, 0, 9, 0, 0, 0, 0, 0});
+  const Bytes dkt_given = int32s({0, 0, 9, 0, 0, 0, 0, 3});
+  const Bytes plate = column({7800, 0.01, 2.1e11, 0.3, 0.01});
+  const Bytes constants = column({7800, 0.01, 2, 0.5, 1.5, 0.1, -0.2, 0.7});
+  const Bytes pressures = column({1, 2, 3, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+  seeds.push_back(
+      {"velmat_dktp_both", call(v, 2, {name(v, "dktp"), point(0, 0), dkt_iso, plate, tri})});
+  seeds.push_back({"velmat_dktp_given_constants",
+                   call(v, 2, {name(v, "dktp"), point(0, 0), dkt_given, constants, tri})});
+  seeds.push_back(
+      {"velmat_dktp_scaled", call(v, 1, {name(v, "dktp"), point(45, 4), dkt_iso, plate, tri})});
+  seeds.push_back(
+      {"velmat_dktp_load",
+       call(v, 1, {name(v, "dktp"), point(0, 100), dkt_iso, plate, tri, scalar(0), pressures})});
+  seeds.push_back(
+      {"velmat_dktp_moments",
+       call(v, 1, {name(v, "dktp"), point(3, 200), dkt_iso, plate, tri, scalar(0), pressures})});
+
+  const double* table = velmat::plate_shell::mitc4_shape_table();
+  const Bytes shape =
+      column(std::vector<double>(table, table + velmat::plate_shell::mitc4_table_size));
+  const Bytes quad = doubles(4, 3, {0, 1, 1.1, 0, 0, 0.1, 1, 0.9, 0, 0, 0.05, 0});
+  const Bytes directors = column({0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1});
+  const Bytes shell = column({7800, 1, 2.1e11, 0.3, 0.01, 0.01, 0.012, 0.01});
+  std::vector<double> densities;
+  for (int k = 0; k < 4; ++k) densities.insert(densities.end(), {0, 0, -9.81, 0.1, 0.2});
+  for (const int mode : {5, 6, 7}) {
+    const int n = mode == 5 ? 20 : 24;
+    const Bytes integ = int32s({0, 0, n, 0, 0, 0, 0, 0, 0, mode});
+    const std::string base = "velmat_mitc4_mode" + std::to_string(mode);
+    seeds.push_back({base + "_stiffness", call(v, 1,
+                                               {name(v, "mitc4"), point(0, 1), integ, shell, quad,
+                                                scalar(0), scalar(0), shape, directors})});
+    seeds.push_back({base + "_load", call(v, 1,
+                                          {name(v, "mitc4"), point(0, 100), integ, shell, quad,
+                                           scalar(0), column(densities), shape, directors})});
+  }
+  seeds.push_back({"velmat_mitc4_assumed_shear_off",
+                   call(v, 2,
+                        {name(v, "mitc4"), point(0, 0), int32s({0, 0, 20, 0, 0, 0, 0, 10, -3, 5}),
+                         shell, quad, scalar(0), scalar(0), shape, directors})});
+  seeds.push_back({"velmat_mitc4_without_directors",
+                   call(v, 1,
+                        {name(v, "mitc4"), point(0, 1), int32s({0, 0, 20, 0, 0, 0, 0, 0, 0, 5}),
+                         shell, quad})});
+  seeds.push_back({"velmat_mitcinit", call(v, 1, {name(v, "mitcinit")})});
+  return seeds;
+}
+
 std::vector<std::pair<std::string, Bytes>> command_seeds() {
   const int v = in::velmat, t = in::trivex, s = in::stepra;
   std::vector<std::pair<std::string, Bytes>> seeds = {
@@ -302,6 +359,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   auto seeds = element_seeds();
+  for (auto& seed : plate_shell_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
   for (const auto& seed : seeds) {
     const std::string path = folder + "/" + seed.first;

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the zelgrid fuzz target: small valid NOPO files covering both byte
 // orders, user arrays and the geometry table, nodes equal to or apart from points, every
 // geometric kind and the coordinate systems. Usage: zelgrid_fuzz_seeds <folder>.
+#include "support/nopo_meshes.h"
 #include "support/nopo_writer.h"
 
 #include <cstdio>
@@ -28,26 +29,6 @@ Mesh mixed_plane() {
   m.elements = {element(4, {2, 5, 6, 3}, 1, {10, 21, 22, 23, 24, 31, 32, 33, 34}),
                 element(3, {1, 2, 3}, 2, {41, 42, 43, 51, 52, 53}),
                 element(3, {1, 3, 4}, 3, {61, 62, 63})};
-  return m;
-}
-
-Mesh rich() {
-  Mesh m;
-  m.counts[nopo::ncopnp] = 0;
-  m.coords = {0, 0, 1, 0, 0, 1};
-  nopo::UserArray ints = nopo::user_array("INTS", 1, 1, "ints");
-  ints.ints = {7, -8};
-  nopo::UserArray reals = nopo::user_array("REAL", 3, 2, "reals");
-  reals.reals = {1.5f};
-  nopo::UserArray text = nopo::user_array("TEXT", 5, 4, "text");
-  text.text = "hello";
-  nopo::UserArray doubles = nopo::user_array("DBLE", 7, 5, "");
-  doubles.doubles = {0.125};
-  m.user_arrays = {ints, reals, text, doubles};
-  m.geometry = {11, 12};
-  Element e = element(3, {1, 2, 3}, 3, {4, 5, 6});
-  e.points = {1, 2, 3};
-  m.elements = {e};
   return m;
 }
 
@@ -100,7 +81,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   std::vector<std::pair<std::string, Mesh>> seeds = {
-      {"mixed_plane", mixed_plane()},  {"rich", rich()},
+      {"mixed_plane", mixed_plane()},  {"rich", nopo::rich_mesh()},
       {"separate_t6", separate_t6()},  {"separate_q9", separate_q9()},
       {"tetra10", solid(5, 10, 1, 1)}, {"penta6_polar", solid(6, 6, 0, 2)},
       {"hexa20", solid(7, 20, 1, 1)},  {"hexa8_spherical", solid(7, 8, 0, 3)},
@@ -108,7 +89,7 @@ int main(int argc, char** argv) {
   Mesh big = mixed_plane();
   big.big_endian = true;
   seeds.push_back({"mixed_plane_big_endian", big});
-  Mesh rich_big = rich();
+  Mesh rich_big = nopo::rich_mesh();
   rich_big.big_endian = true;
   seeds.push_back({"rich_big_endian", rich_big});
   for (const auto& seed : seeds)

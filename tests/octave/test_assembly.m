@@ -119,6 +119,9 @@
 %! assert (x, [3 0 0 1]);
 %! velmat ('insertval', x, 1, [7 8 9], 1, 2);
 %! assert (x, [3 8 9 1]);
+%! copy = x;
+%! velmat ('insertval', x, 0, [5 6], 0, 2);
+%! assert (copy, [5 6 9 1]);  % a variable sharing the data sees the change too
 
 %!error <Non-existent matrix item!> velmat ('asmsparse', speye (2), int32 ([2 0 0 0 1]), [1 2; 3 4], int32 ([1 2; 3 4]))
 %!error <Number of values does not match triangle!> velmat ('asmsparse', speye (3), int32 ([3 1 0 0 1 2]), zeros (3), int32 (ones (3)))

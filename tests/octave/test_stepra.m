@@ -24,6 +24,13 @@
 %! stepra ('lininterp', table, 1.5, state);
 %! assert (state, [1 1.5 7]);
 
+%!test
+%! % The state changes in place, for every variable sharing it.
+%! state = [0 0 0];
+%! copy = state;
+%! y = stepra ('lininterp', table, 1.5, state);
+%! assert (copy, [1 1.5 0.5]);
+
 %!error <4 inputs required.> stepra ('lininterp', table, 1)
 %!error <at least 2 rows> stepra ('lininterp', [0 1], 1, [0 0 0])
 %!error <search state needs 3 entries> stepra ('lininterp', table, 1, [0 0])
@@ -46,6 +53,15 @@
 %! out = struct ('cur', [0 0], 'data', 0.2, 'OutInd', int32 (1), 'def', 0);
 %! stepra ('newmarkinterp', out, 0.25, [], [0 1 0], 0, 0.1, 0.2);
 %! assert (out.def, 0.1, 1e-15);
+
+%!test
+%! % The scan resumes at cur(1): rows already done are not written again. A copy of the
+%! % structure shares its fields and sees the writes.
+%! out = struct ('cur', [2 0.2], 'data', [0.1; 0.2; 0.3], 'OutInd', int32 (1), 'def', [-7 -7 -7]);
+%! copy = out;
+%! stepra ('newmarkinterp', out, 0.25, [], [0 1 0], 0, 0.15, 0.35);
+%! assert (copy.cur, [3 0.3]);
+%! assert (copy.def, [-7 -7 0.15], 1e-15);
 
 %!test
 %! out = struct ('cur', [0 0], 'data', 0.5, 'OutInd', int32 (3), 'def', 0);

@@ -138,6 +138,16 @@ const ElementRow element_table[] = {
     solid_row("tetra10", solid::tetra10),
     solid_row("hexa20", solid::hexa20),
     solid_row("penta15", solid::penta15),
+    {"dktp", family_route(dkt_family, nullptr), family_route(dkt_family, nullptr),
+     Selection::plane_only, Selection::plane_only, Selection::plane_only},
+    // No stresses: "not implemented", except in the axisymmetric problem kind, which computes
+    // nothing.
+    {"mitc4",
+     family_route(mitc4_family, nullptr),
+     {&mitc4_family, nullptr, nullptr, load_not_implemented, nullptr},
+     Selection::plane_only,
+     Selection::plane_only,
+     Selection::axisymmetric_at_3},
     {"q9a",
      {nullptr, nullptr, matrix_not_implemented, q9a_load, stresses_not_implemented},
      {nullptr, nullptr, matrix_not_implemented, q9a_load, nullptr},

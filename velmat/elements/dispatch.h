@@ -30,6 +30,7 @@ struct ElementArrays {
   std::int64_t coord_rows;
   mexkit::View<double> input6, input7, input8, input9;
   mexkit::View<double> output1, output2;
+  int inputs; // inputs of the call, the element name included
 };
 
 // Offsets of this element's blocks: b = point[5] into integ, c = point[6] into props.

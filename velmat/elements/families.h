@@ -9,5 +9,9 @@ namespace elements {
 // The six 3D solids; rows point at a solid::SolidElement description.
 extern const ElementFamily solid_family;
 
+// The plate triangle "dktp" and the shell "mitc4"; their rows carry no description.
+extern const ElementFamily dkt_family;
+extern const ElementFamily mitc4_family;
+
 } // namespace elements
 } // namespace velmat

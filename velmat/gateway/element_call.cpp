@@ -93,6 +93,7 @@ void element_matrix_call(const mexkit::Call& call, const char* name) {
 
   ElementArrays a{};
   a.name = name;
+  a.inputs = call.nrhs;
   a.point = mexkit::int32_data(call.prhs[1], "point");
   a.integ = mexkit::int32_data(call.prhs[2], "integ");
   a.props = mexkit::raw_doubles(call.prhs[3]);

@@ -1,12 +1,12 @@
 // stepra through the host layer: replies, interpolation with a resumed search, last-step
 // storage, Newmark recording, and rejection of arguments that do not fit.
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
@@ -16,17 +16,15 @@ using mexhost::make_double;
 using mexhost::make_string;
 using mexhost::values;
 
-mexhost::CallResult stepra(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "stepra");
-}
+using test_support::stepra;
 
 TEST(Stepra, RepliesWithoutCommand) {
   auto r = stepra(0, {});
   ASSERT_FALSE(r.failed);
-  EXPECT_DOUBLE_EQ(values(r.out(0))[0], 5.0001);
+  EXPECT_EQ(test_support::output_values(r), std::vector<double>{5.0001});
   auto name = make_string("cvs");
-  r = stepra(1, {name.get()});
-  EXPECT_EQ(mexhost::text(r.out(0)), "$Revision: 1.18 $  $Date: 2006/01/16 17:31:29 $");
+  EXPECT_EQ(test_support::output_text(stepra(1, {name.get()})),
+            "$Revision: 1.18 $  $Date: 2006/01/16 17:31:29 $");
   auto other = make_string("other");
   r = stepra(1, {other.get()});
   EXPECT_FALSE(r.failed);
@@ -118,6 +116,21 @@ TEST(Stepra, LinInterpRejectsWhatItCannotSearch) {
   EXPECT_EQ(values(state.get()), (std::vector<double>{0, 0, 0}));
 }
 
+TEST(Stepra, LinInterpUpdatesTheStateSeenByEverySharingVariable) {
+  auto name = make_string("lininterp");
+  auto table = make_double(3, 2, {0, 1, 2, 10, 20, 40});
+  auto state = make_column({0, 0, 0});
+  auto alias = mexhost::share(state.get());
+  auto xi = make_column({1.5});
+  auto r = stepra(1, {name.get(), table.get(), xi.get(), state.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(alias.get()), (std::vector<double>{1, 1.5, 0.5}));
+  auto nan = make_column({std::nan("")});
+  r = stepra(1, {name.get(), table.get(), nan.get(), state.get()});
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(values(alias.get()), (std::vector<double>{1, 1.5, 0.5}));
+}
+
 TEST(Stepra, StoreLastStepWritesInPlaceVisibleToSharedVariables) {
   auto name = make_string("storelaststep");
   auto last = make_double(2, 3);
@@ -146,15 +159,20 @@ ArrayPtr output_struct(const std::vector<double>& cur, const std::vector<double>
   return mexhost::make_struct(std::move(fields));
 }
 
-TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
+// newmarkinterp on `out` over [t0, t1], one dof moving from u = 0 at v = 1, a = 0, beta = 1/4.
+mexhost::CallResult newmark_unit_velocity(const mxArray* out, double t0, double t1) {
   auto name = make_string("newmarkinterp");
-  auto out = output_struct({0, 0}, {0.1, 0.2, 0.3}, {1}, 1, 3);
   auto beta = mexhost::make_scalar(0.25), ignored = mexhost::make_scalar(0);
-  auto last = make_double(1, 3, {0, 1, 0}); // u = 0, v = 1, a = 0
+  auto last = make_double(1, 3, {0, 1, 0});
   auto a_new = make_column({0});
-  auto t0 = mexhost::make_scalar(0.15), t1 = mexhost::make_scalar(0.25);
-  auto r = stepra(0, {name.get(), out.get(), beta.get(), ignored.get(), last.get(), a_new.get(),
-                      t0.get(), t1.get()});
+  auto from = mexhost::make_scalar(t0), to = mexhost::make_scalar(t1);
+  return stepra(0, {name.get(), out, beta.get(), ignored.get(), last.get(), a_new.get(), from.get(),
+                    to.get()});
+}
+
+TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
+  auto out = output_struct({0, 0}, {0.1, 0.2, 0.3}, {1}, 1, 3);
+  auto r = newmark_unit_velocity(out.get(), 0.15, 0.25);
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(values(mxGetField(out.get(), 0, "cur")), (std::vector<double>{2, 0.2}));
   auto def = values(mxGetField(out.get(), 0, "def"));
@@ -163,11 +181,26 @@ TEST(Stepra, NewmarkInterpFillsOutputTimesInsideTheStep) {
   EXPECT_EQ(def[2], 0);
 
   // Delta = 0.1 from t0 = 0.1: u + 0.1 v.
-  auto t0b = mexhost::make_scalar(0.1), t1b = mexhost::make_scalar(0.2);
   auto fresh = output_struct({0, 0}, {0.2}, {1}, 1, 1);
-  r = stepra(0, {name.get(), fresh.get(), beta.get(), ignored.get(), last.get(), a_new.get(),
-                 t0b.get(), t1b.get()});
+  r = newmark_unit_velocity(fresh.get(), 0.1, 0.2);
   EXPECT_NEAR(values(mxGetField(fresh.get(), 0, "def"))[0], 0.1, 1e-15);
+}
+
+TEST(Stepra, NewmarkInterpResumesFromTheStoredPosition) {
+  // Times 0.1, 0.2, 0.3 in a step [0.15, 0.35]; cur(1) = 2 says that the first two rows are
+  // done, so only the third is written: a scan from the start would overwrite row 2.
+  auto out = output_struct({2, 0.2}, {0.1, 0.2, 0.3}, {1}, 1, 3);
+  std::fill_n(mxGetPr(mxGetField(out.get(), 0, "def")), 3, -7.0);
+  // Other variables holding the same cur and def see the writes.
+  auto cur = mexhost::share(mxGetField(out.get(), 0, "cur"));
+  auto def = mexhost::share(mxGetField(out.get(), 0, "def"));
+  auto r = newmark_unit_velocity(out.get(), 0.15, 0.35);
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(cur.get()), (std::vector<double>{3, 0.3}));
+  const auto d = values(def.get());
+  EXPECT_EQ(d[0], -7);
+  EXPECT_EQ(d[1], -7);
+  EXPECT_NEAR(d[2], 0.15, 1e-15);
 }
 
 TEST(Stepra, NewmarkInterpChecksBeforeWriting) {

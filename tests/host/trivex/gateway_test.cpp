@@ -1,29 +1,25 @@
 // trivex's replies and its two stored settings.
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
 using mexhost::make_string;
-using mexhost::values;
+using test_support::output_text;
+using test_support::output_values;
 
-mexhost::CallResult trivex(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "trivex");
-}
+using test_support::trivex;
 
 TEST(TrivexGateway, RepliesAndRevisionStrings) {
-  auto r = trivex(0, {});
-  EXPECT_EQ(values(r.out(0)), std::vector<double>{1.0002});
+  EXPECT_EQ(output_values(trivex(0, {})), std::vector<double>{1.0002});
   auto ismex = make_string("ismex");
-  r = trivex(0, {ismex.get()}); // an output is placed whatever nlhs is
-  EXPECT_EQ(values(r.out(0)), std::vector<double>{1});
+  // An output is placed whatever nlhs is.
+  EXPECT_EQ(output_values(trivex(0, {ismex.get()})), std::vector<double>{1});
   auto cvs = make_string("cvs"), subscvs = make_string("subscvs");
-  EXPECT_EQ(mexhost::text(trivex(1, {cvs.get()}).out(0)),
-            "$Revision: 1.55 $  $Date: 2006/04/06 15:24:55 $");
-  EXPECT_EQ(mexhost::text(trivex(1, {subscvs.get()}).out(0)),
+  EXPECT_EQ(output_text(trivex(1, {cvs.get()})), "$Revision: 1.55 $  $Date: 2006/04/06 15:24:55 $");
+  EXPECT_EQ(output_text(trivex(1, {subscvs.get()})),
             "$Revision: 1.12 $  $Date: 2006/01/19 14:38:48 $");
 }
 
@@ -34,16 +30,15 @@ TEST(TrivexGateway, StoredSettingsKeepTheirValueAcrossCalls) {
   };
   for (const Case& c : {Case{"epsl", 1e-06}, Case{"diag", 1.0}}) {
     auto name = make_string(c.name);
-    auto r = trivex(1, {name.get()});
-    EXPECT_EQ(values(r.out(0)), std::vector<double>{c.initial}) << c.name;
+    EXPECT_EQ(output_values(trivex(1, {name.get()})), std::vector<double>{c.initial}) << c.name;
     auto value = mexhost::make_column({1e-9, 5});
-    r = trivex(1, {name.get(), value.get()});
+    auto r = trivex(1, {name.get(), value.get()});
     EXPECT_TRUE(r.outputs.empty());
     auto other = mexhost::make_scalar(3);
     r = trivex(1, {name.get(), other.get(), other.get()}); // any other count does nothing
     EXPECT_FALSE(r.failed);
     EXPECT_TRUE(r.outputs.empty());
-    EXPECT_EQ(values(trivex(1, {name.get()}).out(0)), std::vector<double>{1e-9}) << c.name;
+    EXPECT_EQ(output_values(trivex(1, {name.get()})), std::vector<double>{1e-9}) << c.name;
     auto empty = mexhost::make_double(0, 0);
     r = trivex(1, {name.get(), empty.get()});
     EXPECT_TRUE(r.failed);

@@ -2,13 +2,12 @@
 // element matrices against a dense reference, its skip rules and failures, and the small
 // in-place commands "asm_full", "insertval" and "fillvalue".
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
@@ -20,9 +19,7 @@ using mexhost::make_scalar;
 using mexhost::make_string;
 using mexhost::values;
 
-mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
-}
+using test_support::velmat;
 
 // Leaves the registry unarmed in mode 0, whatever earlier tests did with it.
 void reset_registry() {
@@ -417,6 +414,20 @@ TEST(Insertval, CopiesARunAndChecksBothEnds) {
   r = at(1, 0, 3); // a + len equals the result's element count
   EXPECT_FALSE(r.failed) << r.error;
   EXPECT_EQ(values(result.get()), (std::vector<double>{0, 1, 2, 3}));
+}
+
+TEST(Insertval, WritesInPlaceVisibleToSharedVariablesAndLeavesThemOnRefusal) {
+  auto name = make_string("insertval");
+  auto result = make_column({0, 0, 0, 0});
+  auto alias = mexhost::share(result.get());
+  auto source = make_column({1, 2, 3});
+  auto one = make_scalar(1), zero = make_scalar(0), two = make_scalar(2), four = make_scalar(4);
+  auto r = velmat(0, {name.get(), result.get(), one.get(), source.get(), zero.get(), two.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(alias.get()), (std::vector<double>{0, 1, 2, 0}));
+  r = velmat(0, {name.get(), result.get(), one.get(), source.get(), zero.get(), four.get()});
+  EXPECT_EQ(r.error, "insert(): result vector too small!");
+  EXPECT_EQ(values(alias.get()), (std::vector<double>{0, 1, 2, 0}));
 }
 
 TEST(Fillvalue, SetsEveryStoredValueIncludingSpareSlots) {

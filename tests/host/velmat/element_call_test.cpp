@@ -11,16 +11,6 @@ const SolidCase& hexa8() {
   return solids()[1];
 }
 
-ElementInput hexa8_input(int kind) {
-  ElementInput in;
-  in.name = "hexa8";
-  in.kind = kind;
-  in.coords = geometry(hexa8(), 0.05);
-  in.rows = 8;
-  in.n = 24;
-  return in;
-}
-
 struct SizingCase {
   const char* what;
   int kind, length, length2, nlhs;
@@ -102,8 +92,8 @@ TEST(ElementCall, WritesReachEveryVariableSharingPointAndInteg) {
   auto integ_copy = mexhost::share(integ.get());
   auto props = mexhost::make_column({1, 1, 200, 0.3});
   auto coords = mexhost::make_double(8, 3, geometry(hexa8(), 0.05));
-  auto r = mexhost::call(
-      mexFunction, 2, {name.get(), point.get(), integ.get(), props.get(), coords.get()}, "velmat");
+  auto r =
+      test_support::velmat(2, {name.get(), point.get(), integ.get(), props.get(), coords.get()});
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(mexhost::int32_values(point_copy.get()),
             (std::vector<std::int32_t>{300, 300, 0, 0, 0, 0, 0, 0}));
@@ -228,7 +218,7 @@ TEST(ElementCall, RefusesMissingAndMistypedInputs) {
        "point(6) = 0 places the element block outside integ"},
   };
   for (const Case& c : cases) {
-    auto r = mexhost::call(mexFunction, 1, c.inputs, "velmat");
+    auto r = test_support::velmat(1, c.inputs);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.escaped);
     if (std::string(c.message).find("must be int32") != std::string::npos)

@@ -1,18 +1,15 @@
 // velmat's routing: version and revision replies, the length rule between element names and
 // commands, and the unknown-command failure.
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
 using mexhost::make_string;
 
-mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
-}
+using test_support::velmat;
 
 TEST(VelmatGateway, VersionWhateverTheOutputCount) {
   for (int nlhs : {0, 1, 3}) {

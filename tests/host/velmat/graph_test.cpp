@@ -1,13 +1,12 @@
 // "meshGraph" and "dofGraph" through velmat's gateway on a small mixed mesh: exact patterns with
 // sorted columns and unit values, the DOF-numbering verification, and rejected inputs.
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
@@ -17,9 +16,7 @@ using mexhost::make_scalar;
 using mexhost::make_string;
 using Columns = std::vector<std::vector<mwIndex>>;
 
-mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
-}
+using test_support::velmat;
 
 Columns columns_of(const mxArray* a) {
   Columns c(static_cast<std::size_t>(mxGetN(a)));

@@ -2,13 +2,12 @@
 // the balance of persistent memory and module locks. Each test leaves the registry released in
 // mode 0, since the module's state is shared by every test of the process.
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
@@ -20,9 +19,7 @@ using mexhost::make_scalar;
 using mexhost::make_string;
 using mexhost::values;
 
-mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
-}
+using test_support::velmat;
 
 mexhost::CallResult initmissing(double mode, double capacity) {
   auto name = make_string("initmissing");

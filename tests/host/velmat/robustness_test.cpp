@@ -3,31 +3,21 @@
 // module's state as it was.
 #include "tests/host/velmat/solid_fixture.h"
 
+#include "support/module_call.h"
+
 #include <limits>
 
 namespace {
 
 using namespace solid_test;
 
-mexhost::CallResult velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "velmat");
-}
+using test_support::velmat;
 
 void expect_refused(const mexhost::CallResult& r, const std::string& message, const char* what) {
   EXPECT_TRUE(r.failed) << what;
   EXPECT_FALSE(r.escaped) << what;
   EXPECT_EQ(r.error, message) << what;
   EXPECT_TRUE(r.outputs.empty()) << what;
-}
-
-ElementInput hexa8_input(int kind) {
-  ElementInput in;
-  in.name = "hexa8";
-  in.kind = kind;
-  in.coords = geometry(solids()[1], 0.05);
-  in.rows = 8;
-  in.n = 24;
-  return in;
 }
 
 struct OutputCase {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace solid_test {
 
@@ -202,7 +201,7 @@ inline ElementOutput run_element(const ElementInput& in) {
     inputs.push_back(i7.get());
   }
   ElementOutput out;
-  out.result = mexhost::call(mexFunction, in.nlhs, inputs, "velmat");
+  out.result = test_support::velmat(in.nlhs, inputs);
   out.point = mexhost::int32_values(p.get());
   out.integ = mexhost::int32_values(q.get());
   if (!out.result.failed) {
@@ -210,6 +209,17 @@ inline ElementOutput run_element(const ElementInput& in) {
     if (in.nlhs >= 2) out.out2 = mexhost::values(out.result.out(1));
   }
   return out;
+}
+
+// A stiffness-sized call of kind `kind` on a slightly distorted hexa8.
+inline ElementInput hexa8_input(int kind) {
+  ElementInput in;
+  in.name = "hexa8";
+  in.kind = kind;
+  in.coords = geometry(solids()[1], 0.05);
+  in.rows = 8;
+  in.n = 24;
+  return in;
 }
 
 // A call on the element `c` with the geometry `coords`; fails the test when the call fails.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mexhost/harness.h"
+#include "support/module_call.h"
 #include "support/nopo_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 
 #include <string>
 #include <vector>
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace zelgrid_test {
 
@@ -47,9 +46,7 @@ private:
   std::vector<std::string> files_;
 };
 
-inline mexhost::CallResult call_zelgrid(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(mexFunction, nlhs, inputs, "zelgrid");
-}
+using test_support::call_zelgrid;
 
 // The import with text arguments.
 inline mexhost::CallResult import(const std::string& base, const std::string& problem, int nlhs = 4,

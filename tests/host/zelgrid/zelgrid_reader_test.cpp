@@ -2,6 +2,8 @@
 // over, truncated and corrupted files, buffered reading of large files.
 #include "zelgrid_fixture.h"
 
+#include "support/nopo_meshes.h"
+
 #include "zelgrid/byte_source.h"
 #include "zelgrid/nopo_reader.h"
 
@@ -14,32 +16,7 @@ using mexhost::values;
 using nopo::Element;
 using nopo::Mesh;
 
-// A triangle whose nodes are numbered apart from its points, behind user arrays of every type
-// and a geometry table.
-Mesh rich_mesh() {
-  Mesh m;
-  m.counts[nopo::ncopnp] = 0;
-  m.coords = {0, 0, 1, 0, 0, 1};
-  nopo::UserArray ints = nopo::user_array("INTS", 1, 1, "some ints");
-  ints.ints = {7, -8};
-  nopo::UserArray reals = nopo::user_array("REAL", 3, 2, "reals");
-  reals.reals = {1.5f, -2.25f};
-  nopo::UserArray text = nopo::user_array("TEXT", 5, 4, "text");
-  text.text = "hello";
-  nopo::UserArray doubles = nopo::user_array("DBLE", 7, 5, "");
-  doubles.doubles = {0.125};
-  nopo::UserArray other = nopo::user_array("OTHR", 9, 3, "no data");
-  other.words = 2;
-  m.user_arrays = {ints, reals, text, doubles, other};
-  m.geometry = {11, 12};
-  Element e;
-  e.nodes = {1, 2, 3};
-  e.points = {1, 2, 3};
-  e.ining = 3;
-  e.refs = {4, 5, 6};
-  m.elements = {e};
-  return m;
-}
+using nopo::rich_mesh;
 
 TEST(ZelgridReader, TracePrintsEverySectionInReadingOrder) {
   ScratchFolder folder;
