@@ -15,7 +15,8 @@
 %!endfunction
 
 %!function [commands, elements] = documented (module)
-%!  % Commands: MODULE('name' ...; elements: the lines of the Elements list ("%     name  text").
+%!  % Commands: MODULE('name' ...; elements: the lines of the Elements list that start with a
+%!  % name ("%     name      text"), up to the list's end (an empty comment line).
 %!  text = get_help_text (module);
 %!  found = regexp (text, [module, '\(''([^'']+)'''], 'tokens');
 %!  commands = unique (cellfun (@(t) t{1}, found, 'UniformOutput', false));
@@ -23,11 +24,13 @@
 %!  lines = strsplit (text, "\n");
 %!  start = find (! cellfun (@isempty, regexp (lines, '^\s*Elements')), 1);
 %!  for k = start + 1:numel (lines)
-%!    token = regexp (lines{k}, '^\s{4,}([a-z][a-z0-9]*)\s{2,}\S', 'tokens');
-%!    if isempty (token)
+%!    if isempty (strtrim (lines{k}))
 %!      break;
 %!    end
-%!    elements{end + 1} = token{1}{1};
+%!    token = regexp (lines{k}, '^\s{4,6}([a-z][a-z0-9]*)\s{2,}\S', 'tokens');
+%!    if ! isempty (token)
+%!      elements{end + 1} = token{1}{1};
+%!    end
 %!  end
 %!  elements = unique (elements);
 %!endfunction

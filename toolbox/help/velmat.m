@@ -36,6 +36,22 @@
 %     penta15   15-node wedge, n = 45
 %     hexa8     8-node hexahedron, n = 24
 %     hexa20    20-node hexahedron, n = 60
+%     dktp      3-node thin-plate triangle, n = 9: (w, thx, thy) per node; coords x, y.
+%               integ(b+8) = 3: D11 D12 D22 D13 D23 D33 at props(c+3:c+8); otherwise E, nu,
+%               h at props(c+3:c+5). Loads: in7 the nodal pressures. Kind 200 (point(1) = 3):
+%               Mx, My, Mxy at the centroid from the nine DOF values in in7.
+%     mitc4     4-node shell. props(c+3:c+8) = E, nu, h1..h4; integ(b+8) the shear form (10:
+%               at the points, else tied), integ(b+9) the axis selector, integ(b+10) the output
+%               mode: 5 gives n = 20 (u, v, w, alpha, beta per node), 7 n = 24 with a drilling
+%               rotation, others n = 24 (u, v, w and the director increment in global axes).
+%               in8: the table of velmat('mitcinit'); in9: nodal directors, 3 per node;
+%               in7: load densities, 5 per node. No mass, no stresses.
+%
+% Element tables
+%
+%   T = velmat('mitcinit')
+%     The 96-by-1 table mitc4 reads as input 8: bilinear values at the 2 x 2 Gauss points and
+%     at the four tying points, then their derivatives along r and s at the same points.
 %
 % Assembly
 %
