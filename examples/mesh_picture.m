@@ -8,10 +8,12 @@ function mesh_picture(file, mesh, U, scale, label)
     % gnuplot's own device, for which print needs no Ghostscript.
     quiet = warning('off', 'Octave:gnuplot-graphics');
     warning('off', 'print:nogs');
+    toolkit = graphics_toolkit();
     graphics_toolkit('gnuplot');
     device = '-dpngcairo';
   else
     quiet = warning();
+    toolkit = '';
     device = '-dpng';
   end
   edges = [1 2; 2 3; 3 4; 4 1; 1 5; 2 6; 3 7; 4 8; 5 6; 6 7; 7 8; 8 5];
@@ -35,6 +37,9 @@ function mesh_picture(file, mesh, U, scale, label)
   set(fig, 'paperunits', 'inches', 'paperposition', [0 0 9 3.5]);
   print(fig, file, device, '-r100');
   close(fig);
+  if ~isempty(toolkit)
+    graphics_toolkit(toolkit);
+  end
   warning(quiet);
 end
 
