@@ -9,7 +9,7 @@ function r = cantilever_run(name, beam, divisions, folder)
   order = 1 + strcmp(name, 'hexa20');
 
   t = tic;
-  base = fullfile(folder, sprintf('cantilever_%s', name));
+  base = fullfile(folder, sprintf('cantilever_%s_%dx%dx%d', name, divisions));
   here = fileparts(mfilename('fullpath'));
   command = sprintf(['gmsh -3 "%s" -setnumber L %g -setnumber b %g -setnumber h %g ', ...
                      '-setnumber nx %d -setnumber ny %d -setnumber nz %d -setnumber order %d ', ...
