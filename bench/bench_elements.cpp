@@ -3,6 +3,7 @@
 // (checks, outputs, dispatch). Each figure is
 // the median over batches of many calls; the flop estimate counts multiplications and
 // additions of the kernel's loops.
+#include "bench/median_timing.h"
 #include "mexhost/harness.h"
 #include "velmat/elements/families.h"
 #include "velmat/elements/plate_shell/dkt.h"
@@ -32,19 +33,6 @@ std::vector<double> geometry(const vs::SolidElement& e) {
       X[m + d * e.nodes] = v;
     }
   return X;
-}
-
-template <class F> double median_ns_per_call(F&& run, int calls_per_batch, int batches) {
-  std::vector<double> t;
-  for (int k = 0; k < 3 * calls_per_batch; ++k) run(); // warm caches and clock
-  for (int b = 0; b < batches; ++b) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < calls_per_batch; ++k) run();
-    const auto stop = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / calls_per_batch);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
 }
 
 // Operation counts of the kernel loops: geometric step (Jacobian, cofactors, products), the

@@ -1,10 +1,12 @@
 // Writes the seed corpus of the gateway fuzz target: one well-formed call of every command of
-// velmat, trivex and stepra (every solid and call kind of the element-matrix call), encoded as
+// velmat, trivex and stepra (every solid and planar element and call kind of the element-matrix
+// call), encoded as
 // gateway_input.h describes, so that mutation starts from calls that reach the kernels.
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
 #include "velmat/elements/families.h"
 #include "velmat/elements/plate_shell/mitc4.h"
+#include "velmat/elements/planar/planar_element.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
@@ -254,6 +256,84 @@ std::vector<std::pair<std::string, Bytes>> plate_shell_seeds() {
   return seeds;
 }
 
+// Node coordinates (r from 1 so that axisymmetric elements stay off the axis), one row per
+// node: the unit triangle or square with mid-edge nodes, the q5p centre, or the nine-node square.
+std::vector<double> planar_coordinates(int nodes) {
+  std::vector<std::vector<double>> p;
+  if (nodes == 3 || nodes == 6) {
+    p = {{1, 0}, {2, 0}, {1, 1}};
+    if (nodes == 6) p.insert(p.end(), {{1.5, 0}, {1.5, 0.5}, {1, 0.5}});
+  } else if (nodes == 9) {
+    p = {{1, -1}, {3, -1}, {3, 1}, {1, 1}, {2, -1}, {3, 0}, {2, 1}, {1, 0}, {2, 0}};
+  } else {
+    p = {{1, 0}, {2, 0}, {2, 1}, {1, 1}};
+    if (nodes == 5) p.push_back({1.5, 0.5});
+    if (nodes == 8) p.insert(p.end(), {{1.5, 0}, {2, 0.5}, {1.5, 1}, {1, 0.5}});
+  }
+  std::vector<double> columns;
+  for (int d = 0; d < 2; ++d)
+    for (const auto& q : p) columns.push_back(q[d]);
+  return columns;
+}
+
+// Every route of the table that points at a plane, axisymmetric or Fourier element: each call
+// kind, with the load data and load flags the route reads.
+std::vector<std::pair<std::string, Bytes>> planar_seeds() {
+  namespace ve = velmat::elements;
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (std::size_t k = 0; k < ve::element_count; ++k) {
+    const ve::ElementRow& row = ve::element_table[k];
+    for (int problem : {1, 3}) {
+      const ve::Route& route = problem == 3 ? row.axisymmetric : row.plane;
+      if (route.family != &ve::planar_family && route.family != &ve::fourier_family) continue;
+      const auto& v = *static_cast<const velmat::planar::PlanarVariant*>(route.element);
+      const velmat::planar::PlanarElement& e = *v.element;
+      const int n = e.dofs(), packed = n * (n + 1) / 2;
+      const Bytes coords = doubles(e.nodes, 2, planar_coordinates(e.nodes));
+      // Law 1 (isotropic), or the given constants: six in the plane, five in axisymmetry (q5p
+      // refuses them; q9a reads the harmonic 2 there).
+      const Bytes integ_iso = int32s({0, 0, n, 0, 0, 0, problem, 1});
+      const Bytes integ_given = int32s({0, 0, n, 0, 0, 0, problem, problem == 3 ? 3 : 0});
+      const Bytes props = column({2700, 2, 7e10, 0.3, 0, 0, 0, 0, 1e-5, 0, 2e-5});
+      const Bytes props_given = column({2700, 2, 9, 2, 8, 1, 0.5, 3, 1e-5, 0, 2e-5});
+      auto point = [&](int first, int second, int kind) {
+        std::vector<std::int32_t> p = {first, second, 0, 0, kind, 0, 0, 0};
+        for (int f = 0; f < 2 * e.edges; ++f) p.push_back(f % 2);
+        return int32s(p);
+      };
+      const Bytes label = name(in::velmat, row.name);
+      const std::string base =
+          std::string("velmat_") + row.name + (problem == 3 ? "_axisymmetric" : "_plane");
+      seeds.push_back(
+          {base + "_both", call(in::velmat, 2, {label, point(0, 0, 0), integ_iso, props, coords})});
+      seeds.push_back(
+          {base + "_stiffness_given",
+           call(in::velmat, 1, {label, point(0, 0, 1), integ_given, props_given, coords})});
+      seeds.push_back(
+          {base + "_mass", call(in::velmat, 1, {label, point(0, 0, 2), integ_iso, props, coords})});
+      seeds.push_back(
+          {base + "_scaled",
+           call(in::velmat, 1, {label, point(packed, 0, 4), integ_iso, props, coords})});
+      if (route.family->load) {
+        const std::int64_t extent = velmat::planar::load_data_extent(e, *v.formulation, nullptr);
+        std::vector<double> data(extent, 1.0), forces(n, 2.0);
+        seeds.push_back({base + "_load", call(in::velmat, 1,
+                                              {label, point(0, 0, 100), integ_iso, props, coords,
+                                               column(data), column(forces)})});
+      }
+      if (route.family->stress) {
+        std::vector<double> thermal(3 + e.nodes, 1e-5), displacements(n, 1e-3);
+        seeds.push_back(
+            {base + "_stresses",
+             call(in::velmat, 1,
+                  {label, point(velmat::planar::strain_count(v.formulation->scheme), 0, 200),
+                   integ_iso, props, coords, column(thermal), column(displacements)})});
+      }
+    }
+  }
+  return seeds;
+}
+
 std::vector<std::pair<std::string, Bytes>> command_seeds() {
   const int v = in::velmat, t = in::trivex, s = in::stepra;
   std::vector<std::pair<std::string, Bytes>> seeds = {
@@ -360,6 +440,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   auto seeds = element_seeds();
   for (auto& seed : plate_shell_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : planar_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
   for (const auto& seed : seeds) {
     const std::string path = folder + "/" + seed.first;

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "velmat/elements/families.h"
+#include "velmat/elements/planar/planar_element.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstring>
@@ -36,9 +37,21 @@ constexpr ElementRow solid_row(const char* name, const solid::SolidElement& e) {
   return {name, route, route, Selection::plane_only, Selection::plane_only, Selection::plane_only};
 }
 
-// The 9-node Fourier element and the 5-node plane element have no routines here yet; their
-// rows say how each call kind refuses, the load of q9a (whatever the problem kind) and of q5p
-// in the axisymmetric problem by name.
+// The plane/axisymmetric elements: matrices for problem kinds 1 and 2 (plane) and 3
+// (axisymmetric), loads and stresses axisymmetric at 3 and plane for any other value.
+constexpr ElementRow planar_row(const char* name, const planar::PlanarVariant& plane,
+                                const planar::PlanarVariant& axisymmetric) {
+  return {name,
+          family_route(planar_family, &plane),
+          family_route(planar_family, &axisymmetric),
+          Selection::plane_1_2_axi_3,
+          Selection::axisymmetric_at_3,
+          Selection::axisymmetric_at_3};
+}
+
+// The 5-node plane element has no axisymmetric routines: its load refuses by name and its
+// stresses compute nothing there. The 9-node Fourier element has matrices for problem kind 3
+// only (nothing for others), no load (refused by name) and no stresses (nothing at 3).
 constexpr char q9a_load[] = "Error computing RHS : q9a not implemented";
 constexpr char q5p_axisymmetric_load[] = "Error computing RHS : q5a not implemented";
 
@@ -148,14 +161,18 @@ const ElementRow element_table[] = {
      Selection::plane_only,
      Selection::plane_only,
      Selection::axisymmetric_at_3},
+    planar_row("t3p", planar::t3p_plane, planar::t3p_axisymmetric),
+    planar_row("t6p", planar::t6p_plane, planar::t6p_axisymmetric),
+    planar_row("q4p", planar::q4p_plane, planar::q4p_axisymmetric),
+    planar_row("q8p", planar::q8p_plane, planar::q8p_axisymmetric),
     {"q9a",
-     {nullptr, nullptr, matrix_not_implemented, q9a_load, stresses_not_implemented},
-     {nullptr, nullptr, matrix_not_implemented, q9a_load, nullptr},
-     Selection::plane_only,
+     {nullptr, nullptr, nullptr, q9a_load, stresses_not_implemented},
+     {&fourier_family, &planar::q9a_fourier, nullptr, q9a_load, nullptr},
+     Selection::axisymmetric_at_3,
      Selection::plane_only,
      Selection::axisymmetric_at_3},
     {"q5p",
-     not_implemented,
+     family_route(planar_family, &planar::q5p_plane),
      {nullptr, nullptr, matrix_not_implemented, q5p_axisymmetric_load, nullptr},
      Selection::plane_only,
      Selection::axisymmetric_at_3,

@@ -13,5 +13,9 @@ extern const ElementFamily solid_family;
 extern const ElementFamily dkt_family;
 extern const ElementFamily mitc4_family;
 
+// The plane and axisymmetric elements (planar::PlanarElement rows) and the Fourier element.
+extern const ElementFamily planar_family;
+extern const ElementFamily fourier_family;
+
 } // namespace elements
 } // namespace velmat
