@@ -36,6 +36,19 @@
 %     penta15   15-node wedge, n = 45
 %     hexa8     8-node hexahedron, n = 24
 %     hexa20    20-node hexahedron, n = 60
+%     t3p       3-node triangle, n = 6
+%     t6p       6-node triangle, n = 12
+%     q4p       4-node quadrilateral, n = 8
+%     q8p       8-node quadrilateral, n = 16
+%               Plane and axisymmetric: coords x, y (r, z), DOFs (ux, uy) or (ur, uz) per
+%               node; integ(b+7) the problem kind (1, 2 plane, 3 axisymmetric); integ(b+8)
+%               the law: plane 1 stress, 2 strain (E, nu at props(c+3:c+4)), otherwise D11
+%               D12 D22 D13 D23 D33; axisymmetric up to 2 isotropic, 3 or more five
+%               constants. Thermal vector at props(c+9:c+11). Loads: in7 nodal forces, in6
+%               edge tractions, pressures, temperatures. Stresses: one set per element.
+%     q5p       5-node quadrilateral, n = 10, plane only; law 1 or 2.
+%     q9a       9-node Fourier ring element, n = 27, problem kind 3 only: integ(b+8) the
+%               harmonic, E and nu at props(c+3:c+4); stiffness and mass only.
 %     dktp      3-node thin-plate triangle, n = 9: (w, thx, thy) per node; coords x, y.
 %               integ(b+8) = 3: D11 D12 D22 D13 D23 D33 at props(c+3:c+8); otherwise E, nu,
 %               h at props(c+3:c+5). Loads: in7 the nodal pressures. Kind 200 (point(1) = 3):
