@@ -4,10 +4,12 @@ function mesh = model_mesh(Node, Elt)
   % below refer to them by their 0-based row of Node. MESH has the fields:
   %   count    number of nodes N (rows of Node)
   %   coords   N-by-3 coordinates x, y, z (columns 5 to 7 of Node)
-  %   groups   one entry per element group of Elt, in order: name (the element name), nodes
-  %            (per element), conn (int32, nodes by elements, 0-based node rows), subdomain
-  %            (one value per element, the column after the nodes) and first (0-based index of
-  %            the group's first element in the whole mesh)
+  %   groups   one entry per element group of Elt, in order: name (the kind named in its
+  %            header row), element (the velmat element that computes it: t3a, t6a, q4a, q8a
+  %            are t3p, t6p, q4p, q8p with problem kind 3, tria3 is dktp, the others keep their
+  %            name), nodes (per element), conn (int32, nodes by elements, 0-based node rows),
+  %            subdomain (one value per element, the column after the nodes) and first (0-based
+  %            index of the group's first element in the whole mesh)
   %   graph    the inputs that follow the command name in velmat('meshGraph', mesh.graph{:}):
   %            N, group count, stride, first, count, nodes and conn (int32, every element
   %            padded to the stride with -1)
@@ -24,7 +26,8 @@ function mesh = model_mesh(Node, Elt)
 
   heads = find(Elt(:, 1) == -1)';
   ends = [heads(2:end) - 1, size(Elt, 1)];
-  mesh.groups = struct('name', {}, 'nodes', {}, 'conn', {}, 'subdomain', {}, 'first', {});
+  mesh.groups = struct('name', {}, 'element', {}, 'nodes', {}, 'conn', {}, 'subdomain', {}, ...
+                       'first', {});
   first = 0;
   for g = 1:numel(heads)
     header = Elt(heads(g), 2:end);
@@ -33,7 +36,7 @@ function mesh = model_mesh(Node, Elt)
       stop = numel(header) + 1;
     end
     name = char(header(1:stop - 1));
-    nodes = element_nodes(name);
+    [nodes, element] = element_nodes(name);
     if nodes + 1 > size(Elt, 2)
       error('model_mesh: Elt has %d columns; a %s element needs %d.', size(Elt, 2), name, ...
             nodes + 1);
@@ -50,6 +53,7 @@ function mesh = model_mesh(Node, Elt)
     end
     rows_of_nodes = row(numbers);
     mesh.groups(g).name = name;
+    mesh.groups(g).element = element;
     mesh.groups(g).nodes = nodes;
     mesh.groups(g).conn = int32(reshape(rows_of_nodes, nodes, []));
     mesh.groups(g).subdomain = Elt(rows_of_group, nodes + 1);
@@ -71,14 +75,19 @@ function mesh = model_mesh(Node, Elt)
                 int32(counts), int32([mesh.groups.nodes]), conn(:)};
 end
 
-function n = element_nodes(name)
-  % Nodes per element of the element names that zelgrid writes and velmat computes.
+function [n, element] = element_nodes(name)
+  % Nodes per element of the kinds that zelgrid writes and the elements velmat computes, and
+  % the velmat element of each kind.
   names = {'t3p', 't6p', 'q4p', 'q8p', 'tetra4', 'tetra10', 'penta6', 'penta15', 'hexa8', ...
            'hexa20', 't3a', 't6a', 'q4a', 'q8a', 'q9a', 'q5p', 'tria3', 'mitc4', 'dktp'};
   nodes = [3 6 4 8 4 10 6 15 8 20 3 6 4 8 9 5 3 4 3];
+  elements = names;
+  elements(11:14) = {'t3p', 't6p', 'q4p', 'q8p'};
+  elements{17} = 'dktp';
   k = find(strcmp(name, names));
   if isempty(k)
     error('model_mesh: unknown element name ''%s'' in a header row of Elt.', name);
   end
   n = nodes(k);
+  element = elements{k};
 end

@@ -93,6 +93,8 @@
 %! info = msh2nopo ([base, '.msh'], base);
 %! assert ([info.nodes, info.elements, info.dropped], [6 2 2]);
 %! [Node, Elt] = zelgrid (base, '2D');
+%! [~, EltAxi] = zelgrid (base, 'AXI');
+%! assert (model_mesh (Node, EltAxi).groups.element, 'q4p');
 %! % Nodes in file order without node 99: 30, 10, 11, 12, 20, 21 become 1..6.
 %! assert (Node(:, 5:6), [2 1; 0 0; 1 0; 2 0; 0 1; 1 1]);
 %! assert (Elt, [-1 double('q4p') 0 0 0; 2 3 6 5 7 0 0; 3 4 1 6 8 0 0]);
@@ -133,6 +135,7 @@
 %!        -1 double('hexa8') 0 0 0 0; 11:18 2 0];
 %! mesh = model_mesh (Node, Elt);
 %! assert ({mesh.groups.name}, {'tetra4', 'hexa8'});
+%! assert ({mesh.groups.element}, {'tetra4', 'hexa8'});
 %! assert (mesh.groups(1).conn, int32 ([1 8 9 10]'));
 %! assert (mesh.groups(2).conn, int32 ((0:7)'));
 %! assert ([mesh.groups.first], [0 1]);
