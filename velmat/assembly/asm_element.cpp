@@ -69,9 +69,11 @@ void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const st
   throw mexkit::Error("Non-existent matrix item!", mexkit::category::missing_entry);
 }
 
-// A contribution of a value list with no place in K: recorded, or the call fails.
-void missing_value(const MissingSink& missing, std::int32_t map_entry, std::int32_t r,
-                   std::int32_t c, double v) {
+// A contribution of a value list with no place in K: recorded, or the call fails. Kept out of
+// line: the assembly loop stays as tight as when nothing is missing.
+__attribute__((noinline, cold)) void missing_value(const MissingSink& missing,
+                                                   std::int32_t map_entry, std::int32_t r,
+                                                   std::int32_t c, double v) {
   if (v == 0.0) return;
   if (missing.record) {
     missing.record(missing.context, r, c, v);

@@ -8,6 +8,7 @@
 #include "common/sparse.h"
 #include "velmat/assembly/asm_element.h"
 #include "velmat/assembly/registry.h"
+#include "velmat/gateway/registry_sink.h"
 
 #include <algorithm>
 
@@ -19,23 +20,6 @@ using mexkit::fail;
 
 std::int64_t element_count(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetM(a)) * static_cast<std::int64_t>(mxGetN(a));
-}
-
-// The registry as asm_element's sink: armed (mode not 0) it records every missing entry and
-// reports its growth; otherwise the value that finds no place is printed before the call fails.
-void record_missing(void*, std::int32_t row, std::int32_t column, double value) {
-  if (const std::int64_t grown = registry::record(row, column, value))
-    mexPrintf("new alloc: %lld\n", static_cast<long long>(grown));
-}
-
-void print_refused(void*, std::int32_t map_entry, std::int32_t row, std::int32_t column,
-                   double value) {
-  mexPrintf("%i (%i,%i) %f", map_entry, row, column, value);
-}
-
-MissingSink registry_sink() {
-  if (registry::mode() != 0) return {nullptr, record_missing, nullptr};
-  return {nullptr, nullptr, print_refused};
 }
 
 } // namespace
