@@ -9,7 +9,8 @@ function built = build_mex(outdir, modules)
   % The sources are those listed in toolbox/mex_sources.txt, the list CMake builds from. The
   % help files and the toolbox's M-files are copied into OUTDIR too, so that addpath(OUTDIR)
   % gives the whole toolbox. Objects are compiled in a temporary folder, never beside the
-  % sources.
+  % sources; in Octave JOBS of them at a time (the environment variable JOBS, else the number
+  % of processors).
   here = fileparts(mfilename('fullpath'));
   root = fileparts(here);
   if nargin < 1 || isempty(outdir)
@@ -53,19 +54,29 @@ function built = build_mex(outdir, modules)
 end
 
 function file = build_octave(name, sources, libs, root, outdir, work)
-  % Each source compiled to its own object in WORK, then one link.
+  % Each source compiled to its own object in WORK by mkoctfile, JOBS of them at a time (the
+  % environment's JOBS, else the processor count), then one link.
   mkdir(work);
-  flags = {['-I', root], '-DNDEBUG'};
   old = getenv('CXXFLAGS');
   setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')), ' -std=c++17']);
   restore = onCleanup(@() setenv('CXXFLAGS', old));
+  tool = fullfile(OCTAVE_HOME(), 'bin', 'mkoctfile');
+  if ~exist(tool, 'file')
+    tool = 'mkoctfile';
+  end
   objects = cell(size(sources));
+  logs = cell(size(sources));
+  commands = cell(size(sources));
   for k = 1:numel(sources)
     objects{k} = fullfile(work, sprintf('%03d.o', k));
-    [output, status] = mkoctfile('--mex', '-c', flags{:}, sources{k}, '-o', objects{k});
-    if status ~= 0
-      error('build_mex: compiling %s failed:\n%s', sources{k}, output);
-    end
+    logs{k} = [objects{k}, '.log'];
+    commands{k} = sprintf('"%s" --mex -c "-I%s" -DNDEBUG "%s" -o "%s" > "%s" 2>&1', tool, ...
+                          root, sources{k}, objects{k}, logs{k});
+  end
+  status = run_parallel(commands, job_count());
+  failed = find(status ~= 0, 1);
+  if ~isempty(failed)
+    error('build_mex: compiling %s failed:\n%s', sources{failed}, fileread(logs{failed}));
   end
   link = {};
   if any(strcmp(libs, 'blas'))
@@ -76,6 +87,33 @@ function file = build_octave(name, sources, libs, root, outdir, work)
   if status ~= 0
     error('build_mex: linking %s failed:\n%s', file, output);
   end
+end
+
+function status = run_parallel(commands, jobs)
+  % Runs the shell commands, at most JOBS at once; the exit status of each.
+  status = -ones(size(commands));
+  running = zeros(0, 2);                        % process id, command index
+  next = 1;
+  while next <= numel(commands) || ~isempty(running)
+    while next <= numel(commands) && size(running, 1) < jobs
+      running(end + 1, :) = [system(commands{next}, false, 'async'), next];
+      next = next + 1;
+    end
+    [pid, code] = waitpid(-1);
+    row = find(running(:, 1) == pid);
+    if ~isempty(row)
+      status(running(row, 2)) = WEXITSTATUS(code);
+      running(row, :) = [];
+    end
+  end
+end
+
+function jobs = job_count()
+  jobs = str2double(getenv('JOBS'));
+  if ~(jobs >= 1)
+    jobs = nproc();
+  end
+  jobs = floor(jobs);
 end
 
 function file = build_matlab(name, sources, libs, root, outdir)
