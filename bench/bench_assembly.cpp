@@ -5,6 +5,7 @@
 // Octave's own MEX host.
 //
 // Usage: bench_assembly [elements per side] [--no-octave]
+#include "bench/bench_support.h"
 #include "mexhost/harness.h"
 #include "velmat/assembly/asm_element.h"
 #include "velmat/gateway/gateway.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,26 +68,11 @@ Mesh structured_mesh(std::int64_t side) {
   return m;
 }
 
-std::string self_folder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string s(path);
-  return s.substr(0, s.find_last_of('/'));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  std::int64_t side = 30;
-  bool octave = true;
-  for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--no-octave") == 0)
-      octave = false;
-    else
-      side = std::atoll(argv[k]);
-  }
+  const bench::Arguments args = bench::arguments(argc, argv, 30);
+  const std::int64_t side = args.size;
   const Mesh mesh = structured_mesh(side);
   const std::int64_t dof_count = 3 * mesh.nodes;
   std::printf("hexa8 mesh %lld^3: %lld elements, %lld nodes, %lld DOFs\n",
@@ -200,13 +185,6 @@ int main(int argc, char** argv) {
               triplet_sum);
   std::fflush(stdout);
 
-  if (!octave) return 0;
-  std::string script(__FILE__);
-  script = script.substr(0, script.size() - 4) + ".m";
-  const std::string command = "octave-cli --norc --quiet --no-history --eval \"mexdir='" +
-                              self_folder() + "/../mex'; side=" + std::to_string(side) + "; run('" +
-                              script + "')\"";
-  std::printf("\n-- Octave (%s)\n", script.c_str());
-  std::fflush(stdout);
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  if (!args.octave) return 0;
+  return bench::run_octave_side(__FILE__, "side", side);
 }

@@ -1,10 +1,13 @@
 // trivex's gateway: version, the command table and the small commands that keep or report
-// module state (the two stored settings).
+// module state (the two stored settings); the other commands' handlers live beside it.
 #include "trivex/gateway.h"
 
 #include "common/convert.h"
 #include "common/error.h"
 #include "common/gateway.h"
+#include "trivex/basis_commands.h"
+#include "trivex/list_commands.h"
+#include "trivex/structure_commands.h"
 
 namespace trivex {
 namespace {
@@ -44,7 +47,14 @@ void diag(const Call& call) {
 }
 
 constexpr mexkit::Command commands[] = {
-    {"ismex", ismex}, {"cvs", cvs}, {"subscvs", subscvs}, {"epsl", epsl}, {"diag", diag},
+    {"ismex", ismex},       {"profile", profile},
+    {"spind", spind},       {"xkx", xkx},
+    {"mind", mind},         {"mindsym", mindsym},
+    {"sp2st", sp2st},       {"insertinkie", insertinkie},
+    {"basis", basis},       {"basiselt", basiselt},
+    {"setinput", setinput}, {"cvs", cvs},
+    {"subscvs", subscvs},   {"epsl", epsl},
+    {"diag", diag},         {"addcol", addcol},
 };
 static_assert(mexkit::names_fit(commands), "a command name is longer than 14 characters");
 

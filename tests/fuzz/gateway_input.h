@@ -73,7 +73,9 @@ inline const std::vector<const char*>& velmat_names() {
   }();
   return names;
 }
-constexpr const char* trivex_names[] = {"ismex", "cvs", "subscvs", "epsl", "diag"};
+constexpr const char* trivex_names[] = {
+    "ismex", "cvs",     "subscvs", "epsl",        "diag",  "profile",  "spind",    "xkx",
+    "mind",  "mindsym", "sp2st",   "insertinkie", "basis", "basiselt", "setinput", "addcol"};
 constexpr const char* stepra_names[] = {"cvs", "lininterp", "storelaststep", "newmarkinterp"};
 
 template <std::size_t N> constexpr std::size_t count_of(const char* const (&)[N]) {

@@ -98,6 +98,26 @@ Bytes structure(const std::vector<std::pair<const char*, Bytes>>& fields) {
   return out;
 }
 
+Bytes int32_matrix(int m, int n, const std::vector<std::int32_t>& values) {
+  Bytes out{in::dense, 1, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+            in::raw_bytes};
+  for (std::int32_t v : values) append_raw(out, v);
+  return out;
+}
+
+Bytes complex_doubles(int m, int n, const std::vector<double>& re, const std::vector<double>& im) {
+  Bytes out{in::complex, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n), in::raw_bytes};
+  for (double v : re) append_raw(out, v);
+  for (double v : im) append_raw(out, v);
+  return out;
+}
+
+Bytes cell(int m, int n, const std::vector<Bytes>& elements) {
+  Bytes out{in::cell, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n)};
+  for (const Bytes& e : elements) append(out, e);
+  return out;
+}
+
 Bytes same(int index) {
   return {in::same, static_cast<std::uint8_t>(index)};
 }
@@ -395,6 +415,12 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
             {name(v, "dofGraph"), full_pattern(2), scalar(3), int32s({2, 2}), int32s({0, 2}),
              int32s({0, 1, 1, 2})})},
 
+      {"velmat_princstress",
+       call(v, 1, {name(v, "princstress"), doubles(3, 3, {2, 1, 0, 1, 2, 0, 0, 0, 5})})},
+      {"velmat_xkx_trans", call(v, 1,
+                                {name(v, "xkx_trans"), doubles(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+                                 doubles(6, 6, {1, 2}), doubles(3, 1, {0, 1, 0}), scalar(1)})},
+
       {"trivex_version", call(t, 1, {})},
       {"trivex_ismex", call(t, 1, {name(t, "ismex")})},
       {"trivex_cvs", call(t, 1, {name(t, "cvs")})},
@@ -403,6 +429,54 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
       {"trivex_epsl_store", call(t, 0, {name(t, "epsl"), scalar(1e-9)})},
       {"trivex_diag_store", call(t, 0, {name(t, "diag"), scalar(2)})},
       {"trivex_unknown", call(t, 1, {text("CVS")})},
+      {"trivex_insertinkie_full",
+       call(t, 0,
+            {name(t, "insertinkie"), doubles(2, 2, {1, 2, 3, 4}), int32s({0, 1}), doubles(4, 2, {}),
+             int32s({0}), scalar(3)})},
+      {"trivex_insertinkie_sparse_grows",
+       call(t, 0,
+            {name(t, "insertinkie"), full_pattern(2), int32s({1, -1}), doubles(1, 2, {1, 1}),
+             int32s({1}), scalar(2)})},
+      {"trivex_mind_vectors",
+       call(t, 1, {name(t, "mind"), column({4, 1, 4}), column({1, 2, 3}), scalar(2)})},
+      {"trivex_mind_buffer",
+       call(t, 1, {name(t, "mind"), doubles(3, 2, {4, 1, 4, 1, 2, 3}), int32s({3}), scalar(2)})},
+      {"trivex_mind_count_and_ranges", call(t, 1,
+                                            {name(t, "mind"), column({4, 1, 4}), column({1, 2, 3}),
+                                             column({2, 3}), doubles(2, 3, {1, 3, 2, 3, 1, 0})})},
+      {"trivex_mind_same_list", call(t, 1, {name(t, "mind"), column({1, 2}), same(1), scalar(2)})},
+      {"trivex_mind_file",
+       call(t, 1, {name(t, "mind"), text("/nonexistent/list"), scalar(0), scalar(2)})},
+      {"trivex_mindsym",
+       call(t, 1, {name(t, "mindsym"), column({1, 3, 4}), column({1, 2, 3}), scalar(2)})},
+      {"trivex_xkx_offset", call(t, 1,
+                                 {name(t, "xkx"), doubles(3, 3, {0, 1, 0, -1, 0, 0, 0, 0, 1}),
+                                  doubles(6, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                                  doubles(3, 1, {1, 0, 0}), scalar(0)})},
+      {"trivex_xkx_complex",
+       call(t, 1,
+            {name(t, "xkx"), doubles(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+             complex_doubles(3, 4, std::vector<double>(12, 1), std::vector<double>(12, 2))})},
+      {"trivex_basis_vectors",
+       call(t, 1, {name(t, "basis"), column({2, 0, 0}), column({1, 1, 0})})},
+      {"trivex_basis_quadrilateral",
+       call(t, 3, {name(t, "basis"), doubles(3, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})})},
+      {"trivex_basiselt",
+       call(t, 1,
+            {name(t, "basiselt"), doubles(3, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}),
+             int32_matrix(3, 2, {1, 2, 3, 1, 3, 4})})},
+      {"trivex_profile",
+       call(t, 1, {name(t, "profile"), sparse(3, 3, {{0, 1}, {0, 1, 2}, {1, 2}})})},
+      {"trivex_spind_renumber", call(t, 1, {name(t, "spind"), full_pattern(3), column({3, 1, 2})})},
+      {"trivex_spind_extract", call(t, 1, {name(t, "spind"), full_pattern(3), column({2})})},
+      {"trivex_sp2st", call(t, 1, {name(t, "sp2st"), sparse(2, 2, {{0}, {1}}, 5)})},
+      {"trivex_addcol", call(t, 1, {name(t, "addcol"), full_pattern(2), scalar(2)})},
+      {"trivex_setinput_add",
+       call(t, 0,
+            {name(t, "setinput"), doubles(3, 3, {}), doubles(2, 2, {1, 2, 3, 4}), int32s({1, 3}),
+             int32_matrix(1, 2, {2, 3}), text("+")})},
+      {"trivex_setinput_cell",
+       call(t, 0, {name(t, "setinput"), cell(1, 2, {scalar(1), scalar(2)}), scalar(5), scalar(2)})},
 
       {"stepra_version", call(s, 1, {})},
       {"stepra_cvs", call(s, 1, {name(s, "cvs")})},
