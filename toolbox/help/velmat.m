@@ -60,6 +60,16 @@
 %               in8: the table of velmat('mitcinit'); in9: nodal directors, 3 per node;
 %               in7: load densities, 5 per node. No mass, no stresses.
 %
+% Small numeric commands
+%
+%   s = velmat('princstress', A)
+%     The three eigenvalues of the full real 3-by-3 A, ascending, as a column.
+%
+%   c = velmat('xkx_trans', X, K [, offset [, type]])
+%     Block basis change of K by the real 3-by-3 X, B = blkdiag(X, X, ...): type 0 (default)
+%     B'*K*B, 1 K*B, 2 B'*K. offset (3-by-P, or empty): the offset of each six-DOF node, whose
+%     rotation rows and columns then gain offset x its translation ones.
+%
 % Element tables
 %
 %   T = velmat('mitcinit')
