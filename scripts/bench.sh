@@ -9,7 +9,8 @@ configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWI
 BENCH="$ROOT/build-bench/bench"
 "$BENCH/bench_elements"
 "$BENCH/bench_assembly"   # runs bench/bench_assembly.m itself
+"$BENCH/bench_integration"
 "$BENCH/bench_trivex"    # runs bench/bench_trivex.m itself
 "$BENCH/bench_zelgrid"
 octave-cli --norc --quiet --no-history --eval \
-  "addpath('$ROOT/build-bench/mex'); run('$ROOT/bench/bench_elements.m'); run('$ROOT/bench/bench_zelgrid.m')"
+  "addpath('$ROOT/build-bench/mex'); run('$ROOT/bench/bench_elements.m'); run('$ROOT/bench/bench_integration.m'); run('$ROOT/bench/bench_zelgrid.m')"

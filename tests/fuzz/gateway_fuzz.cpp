@@ -150,7 +150,7 @@ ArrayPtr decode_argument(Reader& r, int module, int depth,
 
 ArrayPtr decode_struct(Reader& r, int module, int depth) {
   std::vector<std::pair<std::string, ArrayPtr>> fields;
-  const int count = r.byte() % 6;
+  const int count = r.byte() % (in::max_fields + 1);
   for (int f = 0; f < count; ++f) {
     const std::string field = in::field_names[r.byte() % in::field_name_count];
     ArrayPtr value = decode_argument(r, module, depth + 1, nullptr, nullptr);

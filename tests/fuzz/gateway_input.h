@@ -22,7 +22,8 @@
 //                        rows (byte % m, in any order) with palette values; spare % 8 unused
 //                        slots of capacity
 //   structure fields (name argument)*
-//                        1-by-1 struct, fields % 6 fields named field_names[name % 5]
+//                        1-by-1 struct, fields % (max_fields + 1) fields named
+//                        field_names[name % field_name_count] (a repeated name is dropped)
 //   cell     m n argument*
 //                        (m % 3)-by-(n % 3) cell
 //   same     index       the array of an earlier argument passed again (index % earlier count)
@@ -102,8 +103,34 @@ constexpr mxClassID classes[] = {mxDOUBLE_CLASS, mxINT32_CLASS,  mxSINGLE_CLASS,
                                  mxINT64_CLASS,  mxUINT64_CLASS, mxLOGICAL_CLASS, mxCHAR_CLASS};
 constexpr std::size_t class_count = sizeof classes / sizeof classes[0];
 
-constexpr const char* field_names[] = {"cur", "data", "OutInd", "def", "extra"};
-constexpr std::size_t field_name_count = 5;
+// stepra's output structure, then the EltConst fields and the energy structure of the
+// integration engine.
+constexpr const char* field_names[] = {"cur",
+                                       "data",
+                                       "OutInd",
+                                       "def",
+                                       "extra",
+                                       "N",
+                                       "Nr",
+                                       "Ns",
+                                       "Nt",
+                                       "w",
+                                       "jdet",
+                                       "NDN",
+                                       "bas",
+                                       "J",
+                                       "MatrixIntegrationRule",
+                                       "material",
+                                       "ConstitTopology",
+                                       "Ncondense",
+                                       "CondenseMat",
+                                       "CondenseInd",
+                                       "VectMap",
+                                       "RhsDefinition",
+                                       "cEGI",
+                                       "Ener"};
+constexpr std::size_t field_name_count = sizeof field_names / sizeof field_names[0];
+constexpr int max_fields = 15;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -155,7 +182,7 @@ inline std::uint8_t registry_byte(int mode, int capacity) {
   return static_cast<std::uint8_t>(arm_registry | mode | capacity << 3);
 }
 
-constexpr std::size_t max_arguments = 10;
+constexpr std::size_t max_arguments = 14;
 constexpr std::int64_t max_elements = 4096;
 constexpr std::int64_t max_sparse_stored = 2048;
 constexpr int max_depth = 2;

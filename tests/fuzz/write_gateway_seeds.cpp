@@ -4,9 +4,10 @@
 // gateway_input.h describes, so that mutation starts from calls that reach the kernels.
 // Usage: gateway_fuzz_seeds <folder>.
 #include "tests/fuzz/gateway_input.h"
+#include "tests/support/integration_tables.h"
 #include "velmat/elements/families.h"
-#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/planar/planar_element.h"
+#include "velmat/elements/plate_shell/mitc4.h"
 #include "velmat/elements/solid/solid_element.h"
 
 #include <cstdio>
@@ -103,6 +104,12 @@ Bytes int32_matrix(int m, int n, const std::vector<std::int32_t>& values) {
             in::raw_bytes};
   for (std::int32_t v : values) append_raw(out, v);
   return out;
+}
+
+// m-by-n doubles all equal to the palette value of byte `b` (0 gives zeros).
+Bytes filled(int m, int n, std::uint8_t b = 0) {
+  return {in::dense,        0, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(n),
+          in::palette_fill, b};
 }
 
 Bytes complex_doubles(int m, int n, const std::vector<double>& re, const std::vector<double>& im) {
@@ -359,7 +366,7 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
   std::vector<std::pair<std::string, Bytes>> seeds = {
       {"velmat_version", call(v, 1, {})},
       {"velmat_cvs", call(v, 1, {name(v, "cvs")})},
-      {"velmat_unknown_command", call(v, 1, {text("matrixintegration")})},
+      {"velmat_unknown_command", call(v, 1, {text("matrixintegral")})},
       // 2-by-2 packed element into a 3-by-3 matrix, through the 1-based map.
       {"velmat_asmsparse_packed",
        call(v, 1,
@@ -504,6 +511,101 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
   return seeds;
 }
 
+// ---- integration engine
+
+namespace it = integration_tables;
+
+using Fields = std::vector<std::pair<const char*, Bytes>>;
+
+// Shape tables and work arrays of an element for `blocks` NDN blocks.
+Fields shape_fields(const it::Tables& t, int blocks) {
+  const int P = t.points, n = t.nodes;
+  return {{"N", doubles(P, n, t.N)},     {"Nr", doubles(P, n, t.Nr)}, {"Ns", doubles(P, n, t.Ns)},
+          {"Nt", doubles(P, n, t.Nt)},   {"w", doubles(P, 4, t.w)},   {"jdet", filled(P, 1)},
+          {"NDN", filled(n, blocks * P)}};
+}
+
+Bytes rule(const std::vector<std::int32_t>& rows) {
+  return int32_matrix(static_cast<int>(rows.size() / 8), 8, rows);
+}
+
+// tetra4 elasticity with its stiffness and mass rules and VectMap, plus `extra` fields.
+Bytes tetra4_eltconst(const Fields& extra) {
+  const it::Tables t = it::tetra4_tables();
+  Fields f = shape_fields(t, 4);
+  f.push_back({"MatrixIntegrationRule",
+               cell(1, 2, {rule(it::elasticity_rule(4, 4)), rule(it::mass_rule(4, 4))})});
+  f.push_back({"VectMap", int32s(it::vect_map(4))});
+  for (const auto& e : extra) f.push_back(e);
+  return structure(f);
+}
+
+// Node matrix of the tetra4 reference corners (7 columns: x, y, z in the last three).
+Bytes tetra4_nodes() {
+  return doubles(
+      4, 7, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+}
+
+std::vector<std::pair<std::string, Bytes>> integration_seeds() {
+  const int v = in::velmat;
+  const Bytes command = name(v, "matrixintegrat");
+  const Bytes node_pos = int32s({1, 2, 3, 4});
+  const Bytes props = column(it::elastic_props(200, 0.3, 7.8));
+  const Bytes integ = int32s({0, 0, 12});
+  auto point = [](int kind) { return int32s({0, 0, 0, 3, kind, 0, 0}); };
+  auto single = [&](int nlhs, int kind, const Fields& extra) {
+    return call(v, nlhs,
+                {command, scalar(1), node_pos, tetra4_nodes(), point(kind), integ, props,
+                 filled(0, 0), int32s({}), filled(0, 0), tetra4_eltconst(extra)});
+  };
+  std::vector<std::int32_t> dofs(12), ind(14);
+  for (int k = 0; k < 12; ++k) dofs[k] = k;
+  for (int k = 0; k < 14; ++k) ind[k] = k;
+  const Bytes dof_table = int32s(dofs);
+  const Bytes map = int32_matrix(12, 12, it::field_major_map(4));
+  auto assembly = [&](const Bytes& target, const Bytes& descriptor, const Bytes& u,
+                      const Fields& extra) {
+    return call(v, 1,
+                {command, dof_table, node_pos, tetra4_nodes(), point(1), integ, props, filled(0, 0),
+                 map, filled(4, 1, 1), tetra4_eltconst(extra), u, target, descriptor});
+  };
+  const it::Tables quad = it::quad4_tables();
+  const Bytes square = doubles(4, 3, {0, 2, 2, 0, 0, 0, 2, 2, 0, 0, 0, 0});
+  Fields surface = shape_fields(quad, 3);
+  surface.push_back({"bas", filled(9, 4)});
+  surface.push_back({"J", filled(4, 4)});
+  const Bytes b = name(v, "buildndn");
+  return {
+      {"velmat_buildndn_volume",
+       call(v, 0,
+            {b, int32s({3}), structure(shape_fields(it::hexa8_tables(), 4)),
+             doubles(8, 3,
+                     {0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1})})},
+      {"velmat_buildndn_plane",
+       call(v, 0, {b, scalar(2), structure(shape_fields(quad, 3)), square})},
+      {"velmat_buildndn_surface", call(v, 0, {b, scalar(23), structure(surface), square})},
+      {"velmat_buildndn_line",
+       call(v, 0, {b, scalar(13), structure(shape_fields(quad, 3)), square})},
+      {"velmat_matrixintegration_single", single(1, 1, {})},
+      {"velmat_matrixintegration_both", single(2, 0, {})},
+      {"velmat_matrixintegration_condensed", single(1, 1,
+                                                    {{"Ncondense", scalar(2)},
+                                                     {"CondenseMat", filled(14, 14)},
+                                                     {"CondenseInd", int32s(ind)}})},
+      {"velmat_matrixintegration_law", single(1, 4, {{"material", text("Elastic3DNL")}})},
+      {"velmat_matrixintegration_assembly",
+       assembly(full_pattern(12), int32s({12, 0, 0}), filled(12, 2),
+                {{"RhsDefinition", int32_matrix(1, 9, {101, 0, 1, 0, 0, 0, -1, 0, 4})}})},
+      {"velmat_matrixintegration_energy",
+       assembly(structure({{"cEGI", int32s({1})}, {"Ener", filled(1, 1)}}), int32s({12, -1, 0}),
+                filled(12, 1, 1), {})},
+      {"velmat_condense",
+       call(v, 2,
+            {name(v, "condense"), scalar(2), doubles(3, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}),
+             doubles(3, 3, {2, 0, 1, 0, 2, 0, 1, 0, 2})})},
+  };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -516,6 +618,7 @@ int main(int argc, char** argv) {
   for (auto& seed : plate_shell_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : planar_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : integration_seeds()) seeds.push_back(std::move(seed));
   for (const auto& seed : seeds) {
     const std::string path = folder + "/" + seed.first;
     std::FILE* f = std::fopen(path.c_str(), "wb");

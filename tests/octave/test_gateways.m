@@ -24,7 +24,7 @@
 %! cases = {'asmsparce',                  'asmsparce'
 %!          'MESHGRAPH',                  'MESHGRAPH'
 %!          'Initmissing',                'Initmissing'
-%!          'matrixintegrat_',            'matrixintegrat'
+%!          'insertval_and_more',         'insertval_and_'
 %!          'asmsparse_and_a_longer_tail', 'asmsparse_and_'};
 %! for k = 1:rows (cases)
 %!   msg = '';

@@ -60,7 +60,7 @@ TEST(VelmatGateway, UnknownCommandsArePrintedThenFail) {
   std::vector<Case> cases;
   cases.push_back({make_string("asmsparce"), "asmsparce\n"});
   cases.push_back({make_string("MESHGRAPH"), "MESHGRAPH\n"});
-  cases.push_back({make_string("matrixintegratio_x_longer"), "matrixintegrat\n"});
+  cases.push_back({make_string("initmissing_and_longer"), "initmissing_an\n"});
   cases.push_back({mexhost::make_double(1, 9), "\n"}); // not text: the buffer stays empty
   for (const auto& c : cases) {
     auto r = velmat(1, {c.first.get()});
