@@ -54,7 +54,7 @@ function r = cantilever_run(name, beam, divisions, folder)
   integ = int32([0 0 n 0 0 0 0 2]');
   props = [beam.rho 0 beam.E beam.nu]';
   point = int32([0 0 0 0 0 0 0]');
-  fprintf('    %-42s', sprintf('assembling %d elements', ne));
+  fprintf('    %-46s', sprintf('assembling %d elements', ne));
   step = max(1, round(ne / 10));
   for e = 1:ne
     c = double(group.conn(:, e)) + 1;
@@ -70,6 +70,31 @@ function r = cantilever_run(name, beam, divisions, folder)
   end
   fprintf('\n');
   phase(r, 'stiffness and mass, per element', t);
+
+  % Generic road: the same matrices from element constants (shape functions and their
+  % derivatives at the rule's points), one "matrixintegration" call per matrix adding every
+  % element of the group straight into its own zeroed pattern. The engine orders an element
+  % matrix field by field (all x, then all y, then all z); the map takes the node-major DOFs
+  % of the element's DOF table to those positions.
+  t = tic;
+  [EC, engine_props] = eltconst_solid(name, beam.E, beam.nu, beam.rho);
+  d = dof.table(:, double(group.conn(:)) + 1);
+  element_dofs = int32(reshape(d, n, ne));
+  node_pos = group.conn + 1;
+  model = [(1:mesh.count)', zeros(mesh.count, 3), X];
+  field = reshape(reshape(1:n, group.nodes, 3)', [], 1);
+  field_map = int32(field + (field' - 1) * n);
+  generic = cell(1, 2);
+  for kind = 1:2
+    generic{kind} = velmat('dofGraph', G, dof.graph{:});
+    velmat('fillvalue', generic{kind}, 0);
+    velmat('matrixintegration', element_dofs, node_pos, model, ...
+           int32(repmat([0 0 0 3 kind 0 0]', 1, ne)), int32([0 0 n]'), engine_props, [], ...
+           field_map, [], EC, zeros(dof.count, 2), generic{kind}, int32([n 0 0]));
+  end
+  r.k_gap = max(max(abs(generic{1} - K))) / max(max(abs(K)));
+  r.m_gap = max(max(abs(generic{2} - M))) / max(max(abs(M)));
+  phase(r, 'stiffness and mass, matrixintegration', t);
 
   % Tip load: a uniform shear traction P/(b h) along z on the face x = L, turned into nodal
   % forces by each element's load call, so that corner and mid-edge nodes get their share.
@@ -193,7 +218,7 @@ function m = tip_mean(U, tip, component)
 end
 
 function phase(r, label, t)
-  fprintf('    %-42s %8.3f s\n', [r.name, ' ', label], toc(t));
+  fprintf('    %-46s %8.3f s\n', [r.name, ' ', label], toc(t));
   flush_output();
 end
 

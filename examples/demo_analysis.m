@@ -106,6 +106,8 @@ table_row('elements', values('elements'), [], '%17d');
 table_row('nodes', values('nodes'), [], '%17d');
 table_row('free DOFs', values('dofs'), [], '%17d');
 table_row('stored entries of K', values('stored'), [], '%17d');
+table_row('K: matrixintegration vs per element', values('k_gap'), [], '%17.1e');
+table_row('M: matrixintegration vs per element', values('m_gap'), [], '%17.1e');
 table_row('tip deflection (bending + shear)', values('tip'), theory_tip, '%17.5g');
 for k = 1:nshow
   table_row(sprintf('f%d (Hz) %s', k, source{k}), cellfun(@(run) run.freq(k), runs), ...

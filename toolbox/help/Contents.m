@@ -14,3 +14,7 @@
 %   model_mesh   - Node and Elt as the inputs of meshGraph and of the element calls.
 %   node_dofs    - DOF numbering of the nodes, and the inputs of dofGraph.
 %   packed_map   - Position map of a packed triangle, for asmsparse.
+%
+% Integration engine
+%   eltconst_solid  - EltConst of 3D elasticity for hexa8, hexa20 and tetra4.
+%   elasticity_rule - Rule table of isotropic elasticity.

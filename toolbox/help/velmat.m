@@ -60,6 +60,30 @@
 %               in8: the table of velmat('mitcinit'); in9: nodal directors, 3 per node;
 %               in7: load densities, 5 per node. No mass, no stresses.
 %
+% Integration engine (the fields of EltConst: README, "The integration engine")
+%
+%   velmat('buildndn', mode, EltConst, X)                                 EltConst in place
+%     Writes NDN and jdet (mode 23: also bas and J) of EltConst for one element with the node
+%     coordinates X (one row per node). mode: 2 plane, 3 volume, 13 line in space (jdet
+%     only), 23 surface in space.
+%
+%   [K, M] = velmat('matrixintegration', jElt, NodePos, Node, point, integ, props, S0, map,
+%                   InfoAtNode, EltConst)
+%     Single mode: the Ndof-by-Ndof matrix of element jElt (1-based) of a group, ordered field
+%     by field. NodePos: int32, the 1-based rows of Node of each element's nodes; point: int32,
+%     7 rows per element (point(4) NDN mode, point(5) call kind, point(6), point(7) offsets);
+%     kind 0 returns K of kind 1 and M of kind 2. eltconst_solid builds EltConst of 3D
+%     elasticity for hexa8, hexa20 and tetra4.
+%
+%   W = velmat('matrixintegration', dofs, NodePos, Node, point, integ, props, S0, map,
+%              InfoAtNode, EltConst, u, K, int32([n packed lower]))          K, u in place
+%     Assembly mode: every element (a column of the int32 node-major DOF table dofs, 0-based,
+%     negative: none) integrated and added into the sparse K through the n-by-n map; loads
+%     into u(:, 2); packed = -1: energies into the structure K (fields cEGI and Ener).
+%
+%   [Kr, Mr] = velmat('condense', k, K, M)                                 K, M in place
+%     Static condensation of DOFs k..N of the dense symmetric K (and M; may be empty).
+%
 % Small numeric commands
 %
 %   s = velmat('princstress', A)
