@@ -1,8 +1,8 @@
 function mesh_picture(file, mesh, U, scale, label)
   % MESH_PICTURE  Writes a PNG picture of the element edges of MESH (from model_mesh), at rest
-  % in grey and displaced by SCALE * U (N-by-3) in blue, seen along y, without opening a window: in Octave
-  % through the gnuplot toolkit (gnuplot's pngcairo terminal needs no display), in MATLAB
-  % through an invisible figure. Hexahedra of 8 and 20 nodes.
+  % in grey and displaced by SCALE * U (N-by-3) in blue, seen along y, without opening a
+  % window: in Octave through the gnuplot toolkit (gnuplot's pngcairo terminal needs no
+  % display), in MATLAB through an invisible figure. Hexahedra of 8 and 20 nodes.
   if exist('OCTAVE_VERSION', 'builtin')
     % Quiet the toolkit's notices: it is the one that needs no display, and pngcairo is
     % gnuplot's own device, for which print needs no Ghostscript.

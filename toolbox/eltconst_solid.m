@@ -58,7 +58,8 @@ function [N, Nr, Ns, Nt] = hexa_shapes(X, C)
   % derivatives along r, s, t. In x = 2r - 1 on [-1,1]^3, with node position c:
   %   8 nodes: N = prod(1 + x c) / 8
   %   20 nodes, corner: N = prod(1 + x c) (x.c - 2) / 8
-  %   20 nodes, mid-edge: N = prod over k of g_k / 4, g_k = 1 - x_k^2 where c_k = 0, else 1 + x_k c_k
+  %   20 nodes, mid-edge: N = prod over k of g_k / 4, with g_k = 1 - x_k^2 where c_k = 0,
+  %   else 1 + x_k c_k
   x = 2 * X - 1;
   c = 2 * C - 1;
   [Nw, Nnode] = deal(size(X, 1), size(C, 1));

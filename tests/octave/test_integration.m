@@ -8,7 +8,8 @@
 %! perm = @(Nnode) reshape(reshape(1:3 * Nnode, Nnode, 3).', [], 1);
 
 %!test
-%! % single mode equals the classical element matrices after reordering, for each solid eltconst_solid builds
+%! % single mode equals the classical element matrices after reordering, for every solid of
+%! % eltconst_solid
 %! for name = {'hexa8', 'hexa20', 'tetra4'}
 %!   [EC, props] = eltconst_solid(name{1}, E, nu, rho);
 %!   X = solid_geometry(name{1}, 0.05);

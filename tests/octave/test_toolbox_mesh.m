@@ -12,7 +12,8 @@
 %!  fid = fopen ([base, '.geo'], 'w');
 %!  fprintf (fid, '%s\nMesh.ElementOrder = %d;\nMesh.SecondOrderIncomplete = 1;\n', geo, order);
 %!  fclose (fid);
-%!  [status, out] = system (sprintf ('gmsh -%d "%s.geo" -format msh22 -o "%s.msh"', dim, base, base));
+%!  command = sprintf ('gmsh -%d "%s.geo" -format msh22 -o "%s.msh"', dim, base, base);
+%!  [status, out] = system (command);
 %!  assert (status, 0, out);
 %!  info = msh2nopo ([base, '.msh'], base);
 %!  problem = '3D';
