@@ -5,6 +5,7 @@
 // Octave's own MEX host.
 //
 // Usage: bench_assembly [elements per side] [--no-octave]
+#include "bench/bench_host.h"
 #include "bench/bench_support.h"
 #include "mexhost/harness.h"
 #include "velmat/assembly/asm_element.h"
@@ -21,23 +22,13 @@
 
 namespace {
 
+using bench::call_velmat;
+using bench::Clock;
+using bench::Mesh;
+using bench::require;
+using bench::seconds_since;
+using bench::structured_mesh;
 using mexhost::ArrayPtr;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-mexhost::CallResult call_velmat(int nlhs, const std::vector<const mxArray*>& inputs) {
-  return mexhost::call(velmat::gateway, nlhs, inputs, "velmat");
-}
-
-void require(const mexhost::CallResult& r, const char* what) {
-  if (r.failed || r.escaped) {
-    std::fprintf(stderr, "%s failed: %s\n", what, r.error.c_str());
-    std::exit(1);
-  }
-}
 
 constexpr int element_dofs = 24;
 
@@ -46,26 +37,6 @@ constexpr int element_dofs = 24;
 double element_value(std::int64_t e, int j, int i) {
   const std::int64_t lo = j < i ? j : i, hi = j < i ? i : j;
   return static_cast<double>((e * 7919 + lo * 104729 + hi * 1299709) % 1000003) / 1000003.0;
-}
-
-struct Mesh {
-  std::int64_t side, nodes, elements;
-  std::vector<std::int32_t> connectivity; // 8 per element
-};
-
-// Hexa8 elements in the order a + side*(b + side*c); node (i, j, k) is i + n1*(j + n1*k).
-Mesh structured_mesh(std::int64_t side) {
-  const std::int64_t n1 = side + 1;
-  Mesh m{side, n1 * n1 * n1, side * side * side, {}};
-  const std::int64_t corner[8] = {0,       1,           1 + n1,           n1,
-                                  n1 * n1, 1 + n1 * n1, 1 + n1 + n1 * n1, n1 + n1 * n1};
-  m.connectivity.reserve(static_cast<std::size_t>(8 * m.elements));
-  for (std::int64_t c = 0; c < side; ++c)
-    for (std::int64_t b = 0; b < side; ++b)
-      for (std::int64_t a = 0; a < side; ++a)
-        for (std::int64_t t : corner)
-          m.connectivity.push_back(static_cast<std::int32_t>(a + n1 * (b + n1 * c) + t));
-  return m;
 }
 
 } // namespace
@@ -80,32 +51,13 @@ int main(int argc, char** argv) {
               static_cast<long long>(mesh.nodes), static_cast<long long>(dof_count));
 
   // Graphs.
-  auto mesh_name = mexhost::make_string("meshGraph");
-  auto dof_name = mexhost::make_string("dofGraph");
-  auto n_nodes = mexhost::make_scalar(static_cast<double>(mesh.nodes));
-  auto one = mexhost::make_scalar(1), eight = mexhost::make_scalar(8);
-  auto first = mexhost::make_int32_column({0});
-  auto count = mexhost::make_int32_column({static_cast<std::int32_t>(mesh.elements)});
-  auto per_element = mexhost::make_int32_column({8});
-  auto connectivity = mexhost::make_int32(8, mesh.elements, mesh.connectivity);
-  std::vector<std::int32_t> slot_count(static_cast<std::size_t>(mesh.nodes), 3),
-      slot_start(static_cast<std::size_t>(mesh.nodes)), dofs(static_cast<std::size_t>(dof_count));
-  for (std::int64_t a = 0; a < mesh.nodes; ++a) slot_start[a] = static_cast<std::int32_t>(3 * a);
-  for (std::int64_t d = 0; d < dof_count; ++d) dofs[d] = static_cast<std::int32_t>(d);
-  auto n_dofs = mexhost::make_scalar(static_cast<double>(dof_count));
-  auto counts = mexhost::make_int32_column(slot_count);
-  auto starts = mexhost::make_int32_column(slot_start);
-  auto dof_list = mexhost::make_int32_column(dofs);
-
+  const bench::GraphCalls graphs(mesh);
   auto t0 = Clock::now();
-  auto node_graph =
-      call_velmat(1, {mesh_name.get(), n_nodes.get(), one.get(), eight.get(), first.get(),
-                      count.get(), per_element.get(), connectivity.get()});
+  auto node_graph = graphs.node_graph();
   const double t_mesh = seconds_since(t0);
   require(node_graph, "meshGraph");
   t0 = Clock::now();
-  auto dof_graph = call_velmat(1, {dof_name.get(), node_graph.out(0), n_dofs.get(), counts.get(),
-                                   starts.get(), dof_list.get()});
+  auto dof_graph = graphs.dof_graph(node_graph.out(0));
   const double t_dof = seconds_since(t0);
   require(dof_graph, "dofGraph");
   const mxArray* k = dof_graph.out(0);

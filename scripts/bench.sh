@@ -10,6 +10,7 @@ BENCH="$ROOT/build-bench/bench"
 "$BENCH/bench_elements"
 "$BENCH/bench_assembly"   # runs bench/bench_assembly.m itself
 "$BENCH/bench_integration"
+"$BENCH/bench_laws"
 "$BENCH/bench_trivex"    # runs bench/bench_trivex.m itself
 "$BENCH/bench_zelgrid"
 octave-cli --norc --quiet --no-history --eval \

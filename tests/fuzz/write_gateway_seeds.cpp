@@ -606,6 +606,125 @@ std::vector<std::pair<std::string, Bytes>> integration_seeds() {
   };
 }
 
+// ---- material laws and direct integration commands
+
+// ConstitTopology of the isotropic D from props = [rho; lambda+2mu; lambda; mu] (1-based).
+Bytes isotropic_topology() {
+  std::vector<std::int32_t> T(36, 0);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) T[a + 6 * b] = a == b ? 2 : 3;
+  for (int a = 3; a < 6; ++a) T[a + 6 * a] = 4;
+  return cell(1, 1, {int32_matrix(6, 6, T)});
+}
+
+// Node matrix of four nodes (7 columns, x, y, z in the last three) at the given coordinates,
+// x of every node, then y, then z.
+Bytes four_nodes(const std::vector<double>& xyz) {
+  std::vector<double> node = {1, 2, 3, 4};
+  node.resize(16, 0.0);
+  node.insert(node.end(), xyz.begin(), xyz.end());
+  return doubles(4, 7, node);
+}
+
+std::vector<std::pair<std::string, Bytes>> law_seeds() {
+  const int v = in::velmat;
+  const Bytes command = name(v, "matrixintegrat");
+  const Bytes node_pos = int32s({1, 2, 3, 4});
+  const Bytes tetra = four_nodes({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  const Bytes warped = four_nodes({0, 2.1, 1.8, -0.2, 0, 0.2, 1.9, 1.4, 0.1, -0.3, 0.4, 0.2});
+  const Bytes elastic = column(it::elastic_props(200, 0.3, 7.8));
+  auto point = [](int mode, int kind) { return int32s({0, 0, 0, mode, kind, 0, 0}); };
+  auto dofs = [](int n) {
+    std::vector<std::int32_t> d(n);
+    for (int k = 0; k < n; ++k) d[k] = k;
+    return int32s(d);
+  };
+  // A field-major element matrix of F fields over 4 nodes, assembled node-major.
+  auto field_major_map = [](int F) {
+    const int n = 4 * F;
+    std::vector<std::int32_t> map(n * n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        map[j + n * i] = (j % F) * 4 + j / F + n * ((i % F) * 4 + i / F) + 1;
+    return int32_matrix(n, n, map);
+  };
+  auto single = [&](const Bytes& nodes, const Bytes& pt, int ndof, const Bytes& props,
+                    const Bytes& eltconst) {
+    return call(v, 1,
+                {command, scalar(1), node_pos, nodes, pt, int32s({0, 0, ndof}), props, filled(0, 0),
+                 int32s({}), filled(0, 0), eltconst});
+  };
+  auto assembly = [&](const Bytes& nodes, const Bytes& pt, int fields, const Bytes& props,
+                      const Bytes& initial, const Bytes& eltconst, const Bytes& u) {
+    const int n = 4 * fields;
+    return call(v, 1,
+                {command, dofs(n), node_pos, nodes, pt, int32s({0, 0, n}), props, initial,
+                 field_major_map(fields), filled(0, 0), eltconst, u, full_pattern(n),
+                 int32s({n, 0, 0})});
+  };
+  const Fields elastic3d = {{"material", text("Elastic3DNL")},
+                            {"ConstitTopology", isotropic_topology()}};
+  const Fields hyperelastic = {{"material", text("hyperelastic")},
+                               {"ConstitTopology", cell(1, 1, {int32s({0})})}};
+  const Bytes mooney = column({1, 0, 0.9, 0.35, 4});
+  std::vector<double> u(24);
+  for (int k = 0; k < 12; ++k) u[k] = 0.01 * (k % 5) - 0.02;
+  const Bytes displaced = doubles(12, 2, u);
+  const it::Tables quad = it::quad4_tables();
+  Fields surface = shape_fields(quad, 3);
+  surface.push_back({"material", text("fs_matrix")});
+  Fields coupling = surface;
+  coupling.push_back({"bas", filled(9, 4)});
+  std::vector<double> up(32, 0.0);
+  for (int n = 0; n < 4; ++n) up[4 * n + 3] = 1 + n;
+  return {
+      {"velmat_law_elastic3dnl_single",
+       single(tetra, point(3, 4), 12, elastic, tetra4_eltconst(elastic3d))},
+      {"velmat_law_elastic3dnl_initial", assembly(tetra, point(3, 4), 3, elastic, filled(24, 1, 24),
+                                                  tetra4_eltconst(elastic3d), displaced)},
+      {"velmat_law_hyperelastic_single",
+       single(tetra, point(3, 4), 12, column({1, 1, 0.9, 0.35, 4}), tetra4_eltconst(hyperelastic))},
+      {"velmat_law_hyperelastic_assembly", assembly(tetra, point(3, 4), 3, mooney, filled(0, 0),
+                                                    tetra4_eltconst(hyperelastic), displaced)},
+      {"velmat_law_fs_follower_pressure", assembly(warped, point(23, 5), 4, scalar(0), filled(0, 0),
+                                                   structure(surface), doubles(16, 2, up))},
+      {"velmat_law_fs_coupling", single(warped, point(23, 1), 16, scalar(0), structure(coupling))},
+      {"velmat_law_unknown",
+       single(tetra, point(3, 4), 12, elastic, tetra4_eltconst({{"material", text("Plastic3D")}}))},
+  };
+}
+
+std::vector<std::pair<std::string, Bytes>> direct_command_seeds() {
+  const int v = in::velmat;
+  const it::Tables hexa = it::hexa8_tables();
+  const Bytes cube =
+      doubles(8, 3, {0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1});
+  const Bytes terms = int32_matrix(2, 5, {0, 5, 8, 16, 0, 1, 0, 2, 6, 6});
+  std::vector<double> ndn(8 * 32);
+  for (int k = 0; k < 8 * 32; ++k) ndn[k] = 0.1 * (k % 7) - 0.3;
+  std::vector<double> D(36, 0.0);
+  for (int a = 0; a < 6; ++a) D[a + 6 * a] = a < 3 ? 3 : 1;
+  return {
+      {"velmat_StressObserve",
+       call(v, 1,
+            {name(v, "StressObserve"), structure(shape_fields(hexa, 4)), terms, column({2, 1, -1}),
+             cube, int32s({0, 0, 0, 3, 1, 0, 1})})},
+      {"velmat_outer_product",
+       call(v, 0,
+            {name(v, "k<-k+a*x*y"), filled(5, 4), column({1, 2, 3, 4, 5, 6}), column({2, -1, 0.5}),
+             scalar(3), int32s({6, 1, 0, 5, 2, 3, 2, 1})})},
+      {"velmat_outer_products",
+       call(v, 0,
+            {name(v, "k<-k+a*x*y"), filled(2, 2), column({1, 2, 10, 20}), column({1, 0, 0, 1}),
+             doubles(2, 2, {1, 0, 0, 3}), int32s({0, 0, 0, 2, 2, 2, 1, 1})})},
+      {"velmat_Mecha3DInteg",
+       call(v, 0,
+            {name(v, "Mecha3DInteg"), filled(24, 24), doubles(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+             doubles(6, 6, D), doubles(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3}), doubles(8, 4, hexa.w),
+             filled(8, 1, 1), doubles(8, 32, ndn), int32s({8, 24, 8, 3})})},
+  };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -619,6 +738,8 @@ int main(int argc, char** argv) {
   for (auto& seed : planar_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : command_seeds()) seeds.push_back(std::move(seed));
   for (auto& seed : integration_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : law_seeds()) seeds.push_back(std::move(seed));
+  for (auto& seed : direct_command_seeds()) seeds.push_back(std::move(seed));
   for (const auto& seed : seeds) {
     const std::string path = folder + "/" + seed.first;
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -196,7 +196,7 @@
 
 %!error < not supported>
 %! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
-%! EC.material = 'Elastic3DNL';
+%! EC.material = 'Plastic3D';
 %! integration_single(EC, solid_geometry('hexa8', 0), props, 4);
 
 %!test

@@ -175,6 +175,7 @@
 %!error <t6p needs coords with one row per node \(6 rows\)> planar_call ('t6p', 1, zeros (3, 2))
 %!error <q8p load \(edge tractions, pressures and temperatures\) reads input 6\(1:44\), but input 6 has 36 entries> planar_call ('q8p', 100, ones (8, 2), 'problem', 3, 'alpha', [0 0 0], 'input6', zeros (36, 1), 'input7', zeros (16, 1))
 %!error <t3p load \(edge flags\) reads point\(9:14\)> planar_call ('t3p', 100, ones (3, 2), 'flags', [0 0], 'input6', zeros (21, 1), 'input7', zeros (6, 1))
+%!error <t3p problem kind reads integ\(7:7\), but integ has 6 entries> velmat ('t3p', int32 ([0 0 0 0 1 0 0 0]), int32 ([0 0 6 0 0 0]), [1 1 1 0.3], [0 0; 1 0; 0 1])
 %!error <t3p stresses writes 4 values, but output 1 has 3> planar_call ('t3p', 200, ones (3, 2), 'problem', 3, 'length', 3, 'input6', zeros (6, 1), 'input7', zeros (6, 1))
 
 %!test

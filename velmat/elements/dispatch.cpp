@@ -128,10 +128,14 @@ void run_vector(const Route& route, const ElementArrays& a, const Blocks& blocks
   refuse(kind == load_vector ? route.load_refusal : route.stress_refusal);
 }
 
-// Problem kind integ[b+6]; an integ that ends before it counts as no problem kind.
-std::int32_t problem_kind(const ElementArrays& a, const Blocks& blocks) {
+// Problem kind integ[b+6]. An integ that ends before it is refused for a named element (its
+// matrices would silently compute nothing); for a name the table does not hold it counts as
+// no problem kind, and the call is refused by name.
+std::int32_t problem_kind(const ElementRow* row, const ElementArrays& a, const Blocks& blocks) {
   const std::int64_t problem = blocks.b + 6;
-  return problem < a.integ.size ? a.integ[problem] : 0;
+  if (problem < a.integ.size) return a.integ[problem];
+  if (row) require_entries(a, "integ", problem, 1, a.integ.size, "problem kind");
+  return 0;
 }
 
 // Puts the kind slot back to the call kind however the call ends.
@@ -187,7 +191,7 @@ const Route& select_route(const ElementRow* row, const ElementArrays& a, const B
                               : kind == nodal_stresses ? r.stresses
                                                        : r.matrices;
   if (selection == Selection::plane_only) return r.plane;
-  const std::int32_t problem = problem_kind(a, blocks);
+  const std::int32_t problem = problem_kind(row, a, blocks);
   if (problem == axisymmetric_problem) return r.axisymmetric;
   if (selection == Selection::plane_1_2_axi_3 && problem != 1 && problem != 2)
     return computes_nothing;

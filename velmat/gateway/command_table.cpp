@@ -2,6 +2,7 @@
 #include "velmat/gateway/commands.h"
 
 #include "velmat/gateway/assembly_commands.h"
+#include "velmat/gateway/direct_commands.h"
 #include "velmat/gateway/graph_commands.h"
 #include "velmat/gateway/integration_commands.h"
 #include "velmat/gateway/shell_commands.h"
@@ -24,6 +25,9 @@ constexpr mexkit::Command command_table[] = {
     {"buildndn", buildndn},
     {"matrixintegrat", matrix_integration},
     {"condense", condense},
+    {"StressObserve", stress_observe},
+    {"k<-k+a*x*y", outer_products},
+    {"Mecha3DInteg", mecha3d_integ},
 };
 static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];

@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/host.h"
+#include "velmat/integration/laws/law_rows.h"
 
 #include <cstring>
 
@@ -12,7 +13,8 @@ namespace integration {
 namespace {
 
 // Null-terminated.
-const Law* const law_table[] = {nullptr};
+const Law* const law_table[] = {&laws::elastic3d_nl_law, &laws::hyperelastic_law,
+                                &laws::fs_matrix_law, nullptr};
 
 } // namespace
 

@@ -23,9 +23,13 @@ struct LawSetup {
   std::int64_t first_element;  // columns first_element .. first_element + element_count - 1
   std::int64_t element_count;  //   of point, of the DOF table and of the initial stresses
   std::int64_t props_size;     // entries of props (an element's block starts at point entry 6)
+  const double* props;         // the props values
   std::int64_t dof_rows;       // rows of the DOF table (0 in single mode)
   std::int64_t u_rows, u_cols; // DOF value matrix (0 in single mode)
   const Matrix* initial;       // initial stress table (input 7; may be empty)
+  bool forces;                 // column 1 of the DOF values receives forces (assembly mode
+                               //   with two or more columns, not energy mode)
+  bool complex_u;              // the DOF value matrix is complex
 };
 
 // One element as a law kernel sees it. Every pointer has been checked by the law's prepare.

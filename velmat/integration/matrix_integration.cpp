@@ -281,10 +281,13 @@ void check_pass(const GroupArrays& g, GroupPlan& plan, Pass& pass) {
                  g.first_element,
                  g.element_count,
                  g.props.size(),
+                 g.props.data,
                  g.assembly ? g.dof_table.rows : 0,
                  g.assembly ? g.u.rows : 0,
                  g.assembly ? g.u.cols : 0,
-                 &g.initial};
+                 &g.initial,
+                 g.assembly && !g.energy && g.u.rows > 0 && g.u.cols >= 2,
+                 g.u_imag != nullptr};
   plan.law_work = std::max(plan.law_work, pass.law->prepare(setup));
 }
 
@@ -336,7 +339,7 @@ void element_matrix(GroupArrays& g, const GroupPlan& plan, const Pass& pass, std
                      props,
                      g.assembly ? g.dof_table.column(e) : nullptr,
                      u_used ? g.u.data : nullptr,
-                     u_used && g.u.cols >= 2 ? g.u.data + g.u.rows : nullptr,
+                     u_used && !g.energy && g.u.cols >= 2 ? g.u.data + g.u.rows : nullptr,
                      g.initial.size() > 0 ? g.initial.data + e * g.initial.rows : nullptr,
                      pass.kind,
                      K,

@@ -279,7 +279,7 @@ TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
       {"an unknown law",
        [](Group& g) {
          set_point(g, 4, 0, 4);
-         set_field(g, "material", mexhost::make_string("hyperelastic"));
+         set_field(g, "material", mexhost::make_string("Plastic3D"));
        },
        " not supported"},
       {"NDN with too few rows", [](Group& g) { set_field(g, "NDN", mexhost::make_double(7, 32)); },

@@ -52,6 +52,13 @@ TEST(PlanarRefusals, ArraysTooShortForTheRoutineAreRefusedBeforeAnyWrite) {
         "t3p stiffness (law selector and elasticity data) reads integ(8:8), but integ has 7 "
         "entries");
   }
+  // An integ that ends before the problem kind: the matrices would compute nothing and the
+  // loads take the plane route without it.
+  for (int kind : {1, 100}) {
+    auto in = t3p_call(kind, 1);
+    in.integ_drop = 2;
+    add("problem kind", in, "t3p problem kind reads integ(7:7), but integ has 6 entries");
+  }
   {
     auto in = t3p_call(1, 1);
     in.law = 0; // six constants

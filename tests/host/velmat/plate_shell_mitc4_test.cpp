@@ -222,6 +222,33 @@ TEST(Mitc4Element, DrillingTermsOfOutputMode7) {
   EXPECT_GT(dot(u, multiply(K, u)), 50 * E * area * h[0] * theta * theta);
 }
 
+TEST(Mitc4Element, DrillingTermsDoNotDependOnTheNodeOrder) {
+  // Numbered clockwise (nodes 1, 4, 3, 2), the element is the same one: its mode 7 matrix is
+  // the counter-clockwise one renumbered, drilling stiffness positive.
+  const int order[4] = {0, 3, 2, 1};
+  std::vector<double> X(12), h(4);
+  const double thickness[4] = {0.1, 0.12, 0.11, 0.09};
+  for (int k = 0; k < 4; ++k) {
+    for (int c = 0; c < 3; ++c) X[k + 4 * c] = flat[order[k] + 4 * c];
+    h[k] = thickness[order[k]];
+  }
+  PlateShellInput in = shell(1, 7, X, up);
+  for (int k = 0; k < 4; ++k) in.props[4 + k] = h[k];
+  const auto Kc = unpack(plate_shell_values(in), 24);
+  const auto K = unpack(plate_shell_values(shell(1, 7, flat, up)), 24);
+  // V1 = (0, 1, 0) and V2 = (-1, 0, 0) at every node in both numberings, so every DOF keeps its
+  // meaning; only the nodes are renumbered.
+  double diff = 0;
+  for (int m = 0; m < 4; ++m)
+    for (int n = 0; n < 4; ++n)
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+          diff = std::max(diff, std::fabs(Kc[6 * m + i + 24 * (6 * n + j)] -
+                                          K[6 * order[m] + i + 24 * (6 * order[n] + j)]));
+  EXPECT_LT(diff, 1e-12 * max_abs(K));
+  EXPECT_GT(Kc[5 + 24 * 5], 0);
+}
+
 TEST(Mitc4Element, Switch10TakesTheTransverseShearAtThePointsThemselves) {
   // Moving the tying-point entries of the table changes the assumed shear only.
   for (const std::int32_t formulation : {10, 0}) {

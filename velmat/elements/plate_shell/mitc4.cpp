@@ -220,6 +220,8 @@ void global_six_dofs(const double* K20, const NodalFrames& f, const double* dire
 
 // The 20-DOF values with node n's five DOFs at 6n .. 6n+4 (from 0), and the drilling energy
 // 100 E A sum_n h_n (omega_n - phi_n)^2, omega_n the mean rigid rotation of node n's two edges.
+// A is the area in x, y whatever the node order: signed, a clockwise element would take away
+// drilling energy while its 20-DOF part stays as it is.
 void drilling_six_dofs(const double* K20, const double* coords, const double* elastic,
                        double* out) {
   constexpr int n6 = mitc4_six_dofs;
@@ -234,7 +236,7 @@ void drilling_six_dofs(const double* K20, const double* coords, const double* el
     const int j = (i + 1) % nodes;
     area += x[i] * y[j] - x[j] * y[i];
   }
-  area /= 2;
+  area = std::fabs(area) / 2;
   // Edges (1,2), (2,3), (3,4), (1,4) from 0, and the two edges of each node.
   const int edge[4][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}};
   const int node_edges[4][2] = {{0, 3}, {0, 1}, {1, 2}, {2, 3}};
