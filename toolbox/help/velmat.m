@@ -84,6 +84,25 @@
 %   [Kr, Mr] = velmat('condense', k, K, M)                                 K, M in place
 %     Static condensation of DOFs k..N of the dense symmetric K (and M; may be empty).
 %
+%   Material laws, named by EltConst.material (call kinds 4 and above, or a kind without a
+%   rule cell): 'Elastic3DNL' (geometrically nonlinear solid; ConstitTopology{1} the int32
+%   props indices of the 6-by-6 D), 'hyperelastic' (props(c+2:c+5) the volumetric form, C1,
+%   C2, K; internal forces into u(:, 2)), 'fs_matrix' (4 DOFs per node; kind 5 follower
+%   pressure, other kinds the displacement-pressure coupling).
+%
+%   O = velmat('StressObserve', EltConst, terms, constants, coords, point)
+%     The observation matrix of one element, (Nc*Nw)-by-(dim*Nnode); NDN and jdet of EltConst
+%     computed in place from coords; each int32 row (c0 c1 c2 c3 c4) of terms adds
+%     constants(point(7)+c2+1) * NDN(a+1, c1+ip+1) into O(c0+ip*c4+1, c3+a*dim+1).
+%
+%   velmat('k<-k+a*x*y', A, x, y, a, d)                                    A in place
+%     A += a(1) * x * y' on the m-by-n block of A; d = int32([offset of A, of x, of y, lda, m,
+%     n, incx, incy]). An a of several values pairs blocks of x and y.
+%
+%   velmat('Mecha3DInteg', K, F, D, S, w, jdet, NDN, int32([Nnode ld Nw ip]))  K in place
+%     Adds the tangent of point ip (from 0) into K as 'Elastic3DNL' forms it: F, S 3-by-3, D
+%     6-by-6, NDN in block layout.
+%
 % Small numeric commands
 %
 %   s = velmat('princstress', A)
