@@ -94,6 +94,13 @@ void triangle_basis(const double a[3], const double b[3], const double c[3], dou
     scale(v, 1 / longest);
   }
   two_vector_basis(u, v, triad);
+  // For a sliver, e2 comes from the small difference of nearly parallel edges and keeps a
+  // component along e1 of the order of round-off over that difference; a second pass removes it.
+  double* e1 = triad;
+  double* e2 = triad + 3;
+  remove_component(e2, e1);
+  normalise(e2);
+  cross(e1, e2, triad + 6);
 }
 
 } // namespace trivex

@@ -31,9 +31,9 @@ bool share_storage(const mxArray* a, const mxArray* b) {
   return pa < pb + nb && pb < pa + na;
 }
 
-std::int64_t list_order(const mxArray* a, const char* command) {
-  const double first = mexkit::first_double(a, "N (the first value of input 4)");
-  const std::int64_t n = mexkit::truncate_integer(first + 0.1, "N (the first value of input 4)");
+std::int64_t list_order(const mxArray* a, const char* what, const char* command) {
+  const double first = mexkit::first_double(a, what);
+  const std::int64_t n = mexkit::truncate_integer(first + 0.1, what);
   if (n < 0 || n > largest_list_order)
     mexkit::fail("%s: N is %g; it must lie between 0 and %lld, so that every linear index of "
                  "an N-by-N matrix is exact",

@@ -16,8 +16,9 @@ mexkit::View<double> real_doubles(const mxArray* a, const char* what);
 // must refuse them or copy first).
 bool share_storage(const mxArray* a, const mxArray* b);
 
-// The order N of a list's matrix, the first value of `a` + 0.1 truncated: from 0 to the largest
-// order whose linear indices are exact in doubles.
-std::int64_t list_order(const mxArray* a, const char* command);
+// The order N of a list's matrix, the first value of `a` (named `what`) + 0.1 truncated, so that
+// an order computed in floating point just below a whole number is that number: from 0 to the
+// largest order whose linear indices are exact in doubles.
+std::int64_t list_order(const mxArray* a, const char* what, const char* command);
 
 } // namespace trivex

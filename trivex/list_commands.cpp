@@ -82,10 +82,7 @@ void insertinkie(const Call& call) {
   if (nw < 0 || nw > rows)
     fail("insertinkie: NW is %lld; Kie has %lld rows", static_cast<long long>(nw),
          static_cast<long long>(rows));
-  const std::int64_t order = mexkit::first_integer(call.prhs[5], "insertinkie: N (input 6)");
-  if (order < 0 || order > largest_list_order)
-    fail("insertinkie: N is %lld; it must lie between 0 and %lld", static_cast<long long>(order),
-         static_cast<long long>(largest_list_order));
+  const std::int64_t order = list_order(call.prhs[5], "insertinkie: N (input 6)", call.command);
   for (std::int64_t k = 0; k < e.n; ++k)
     if (ind[k] >= order)
       fail("insertinkie: ind entry %lld is %d; DOF numbers of an N = %lld matrix end at %lld",
@@ -213,7 +210,8 @@ void assemble_list(const Call& call, bool symmetric) {
   if (mxIsComplex(a2)) fail("ke must be real");
   if (mxIsSparse(a1)) fail("ki must be full");
   if (mxIsSparse(a2)) fail("ke must be full");
-  const std::int64_t order = list_order(call.prhs[3], call.command);
+  const std::int64_t order =
+      list_order(call.prhs[3], "N (the first value of input 4)", call.command);
 
   std::unique_ptr<mexkit::HostBuffer<double>> file_store;
   List list;

@@ -72,7 +72,11 @@ std::int64_t append_taken(const ElementMatrix& e, const std::int32_t* ind, std::
 }
 
 void check_ranges(Range* rows, std::int64_t count, std::int64_t nw, const char* command) {
-  std::sort(rows, rows + count, [](const Range& a, const Range& b) { return a.start < b.start; });
+  // Rows with a NaN start (never in use) go last: a plain `<` would not order them, and the
+  // sort needs a strict weak order.
+  std::sort(rows, rows + count, [](const Range& a, const Range& b) {
+    return a.start < b.start || (!std::isnan(a.start) && std::isnan(b.start));
+  });
   double previous_end = -1; // 0-based end of the last range in use
   std::int64_t previous_row = -1;
   for (std::int64_t k = 0; k < count; ++k) {

@@ -97,6 +97,8 @@
 %! assert (velmat ('princstress', -3 * eye (3)), [-3; -3; -3]);
 %! assert (velmat ('princstress', diag ([3 1 2])), [1; 2; 3]);
 %! assert (velmat ('princstress', [1 5 6; 0 4 7; 0 0 -2]), [-2; 1; 4], 1e-12);
+%! A = [0.1 0.2 0; 0 0.1 0; 0 0 0.1];            % triple value, mean diagonal inexact
+%! assert (velmat ('princstress', A), sort (eig (A)), 1e-15);
 
 %!error <Complex eigenvalue exist> velmat ('princstress', [0 -1 0; 1 0 0; 0 0 1])
 %!error <Full matrix needed.> velmat ('princstress', sparse (2, 2))

@@ -49,7 +49,8 @@ bool jacobi(double s[3][3], double values[3]) {
 
 // Real roots of the characteristic polynomial of the non-symmetric a, shifted by its mean
 // diagonal: mu^3 + p mu + q = 0 with p the sum of the principal 2-by-2 minors and q = -det.
-PrincipalValues cubic(const double a[9], double values[3]) {
+// `largest` is the largest |a(i, j)|.
+PrincipalValues cubic(const double a[9], double largest, double values[3]) {
   const double m = (a[0] + a[4] + a[8]) / 3;
   double b[9];
   for (int k = 0; k < 9; ++k) b[k] = a[k];
@@ -62,7 +63,9 @@ PrincipalValues cubic(const double a[9], double values[3]) {
                      at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
   const double q = -det;
   const double scale = std::max(std::sqrt(std::fabs(p)), std::cbrt(std::fabs(q)));
-  if (scale == 0) {
+  // Roots of that size are the round-off of the shift itself (the mean diagonal is rarely exact
+  // in doubles, and the cubic drops the trace this leaves): a triple value.
+  if (scale <= 16 * eps * largest) {
     values[0] = values[1] = values[2] = m;
     return PrincipalValues::real;
   }
@@ -77,6 +80,23 @@ PrincipalValues cubic(const double a[9], double values[3]) {
   return PrincipalValues::real;
 }
 
+// The values of a matrix whose largest entry lies in [1, 2): its sums of squares and its
+// determinant stay far from overflow and underflow.
+PrincipalValues unit_principal_values(const double a[9], double largest, double values[3]) {
+  // Stress tensors assembled in floating point may differ from their transpose by round-off;
+  // such a tensor is taken as symmetric (the values of its symmetric part).
+  const double tolerance = symmetry_tolerance * largest;
+  const bool symmetric = std::fabs(a[3] - a[1]) <= tolerance &&
+                         std::fabs(a[6] - a[2]) <= tolerance && std::fabs(a[7] - a[5]) <= tolerance;
+  if (!symmetric) return cubic(a, largest, values);
+  double s[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s[i][j] = 0.5 * (a[i + 3 * j] + a[j + 3 * i]);
+  if (!jacobi(s, values)) return PrincipalValues::failed;
+  std::sort(values, values + 3);
+  return PrincipalValues::real;
+}
+
 } // namespace
 
 PrincipalValues principal_values(const double a[9], double values[3]) {
@@ -85,18 +105,18 @@ PrincipalValues principal_values(const double a[9], double values[3]) {
     if (!std::isfinite(a[k])) return PrincipalValues::failed;
     largest = std::max(largest, std::fabs(a[k]));
   }
-  // Stress tensors assembled in floating point may differ from their transpose by round-off;
-  // such a tensor is taken as symmetric (the values of its symmetric part).
-  const double tolerance = symmetry_tolerance * largest;
-  const bool symmetric = std::fabs(a[3] - a[1]) <= tolerance &&
-                         std::fabs(a[6] - a[2]) <= tolerance && std::fabs(a[7] - a[5]) <= tolerance;
-  if (!symmetric) return cubic(a, values);
-  double s[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) s[i][j] = 0.5 * (a[i + 3 * j] + a[j + 3 * i]);
-  if (!jacobi(s, values)) return PrincipalValues::failed;
-  std::sort(values, values + 3);
-  return PrincipalValues::real;
+  if (largest == 0) {
+    values[0] = values[1] = values[2] = 0;
+    return PrincipalValues::real;
+  }
+  // Scaled by a power of two, exactly, and the values scaled back.
+  const int exponent = std::ilogb(largest);
+  double unit[9];
+  for (int k = 0; k < 9; ++k) unit[k] = std::ldexp(a[k], -exponent);
+  const PrincipalValues found = unit_principal_values(unit, std::ldexp(largest, -exponent), values);
+  if (found == PrincipalValues::real)
+    for (int i = 0; i < 3; ++i) values[i] = std::ldexp(values[i], exponent);
+  return found;
 }
 
 } // namespace velmat

@@ -252,6 +252,27 @@ TEST(Basiselt, TrianglesGetAnOrthonormalTriadWithTheirNormalWhateverTheirSize) {
   }
 }
 
+TEST(Basiselt, SliversKeepAnOrthonormalTriad) {
+  // Third corner a + 1.3 u + t w: the second edge departs from the first by t only.
+  const double a[3] = {0.3, 0.2, 0.1}, u[3] = {0.4, 0.7, 0.2}, w[3] = {0.1, -0.3, 0.2};
+  for (double t : {1e-3, 1e-5, 1e-7}) {
+    Dense node(9);
+    for (int d = 0; d < 3; ++d) {
+      node[d] = a[d];
+      node[3 + d] = a[d] + u[d];
+      node[6 + d] = a[d] + 1.3 * u[d] + t * w[d];
+    }
+    auto an = make_double(3, 3, node), ae = make_int32(3, 1, {1, 2, 3});
+    auto name = make_string("basiselt");
+    auto r = trivex(1, {name.get(), an.get(), ae.get()});
+    ASSERT_FALSE(r.failed) << r.error;
+    const Dense b = values(r.out(0));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR(dot3(&b[3 * i], &b[3 * j]), i == j ? 1 : 0, 2e-15) << t << " " << i << j;
+  }
+}
+
 TEST(Basiselt, UnitSquareAndRefusals) {
   auto name = make_string("basiselt");
   auto node = make_double(3, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});

@@ -3,6 +3,7 @@
 // on the caller's list, and refusals that leave every in-place argument as it was.
 #include "tests/host/trivex/trivex_fixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -71,6 +72,18 @@ TEST(Insertinkie, TakesEntriesWithBothIndicesAndANonZeroValue) {
   auto two = make_double(2, 2, {1, 3, 2, 4});
   ASSERT_FALSE(insert(two.get(), {0, -1}, b, 5).failed);
   EXPECT_EQ(values(shared.get()), (std::vector<double>{1, 0, 1, 0})); // seen by every sharer
+}
+
+TEST(Insertinkie, ReadsTheOrderAsMindDoes) {
+  // An order computed in floating point just below 4 is 4 for "mind", so the element's indices
+  // must be those of a 4-by-4 matrix too: (2, 1) and (1, 2), from 0, are 7 and 10.
+  for (double n : {4.0, 4 - 1e-12, 3.95}) {
+    Buffer b = buffer(4, {});
+    auto two = make_double(2, 2, {0, 5, 6, 0});
+    auto r = insert(two.get(), {1, 2}, b, n);
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(values(b.kie.get()), (std::vector<double>{7, 10, 0, 0, 5, 6, 0, 0})) << n;
+  }
 }
 
 TEST(Insertinkie, GrowsAFullBufferForASparseElement) {
@@ -278,6 +291,8 @@ TEST(Mind, RangeTablesSelectAndScaleStretches) {
       {{2, 3, 2}, {0, 4, 8, 0}},          // [2 3 2]
       {{3, 1, 3, 1, 1, 1}, {1, 0, 4, 0}}, // rows given out of order: [3 3 1; 1 1 1]
       {{2, 1, 0.5}, {0, 0, 0, 0}},        // start above end: unused, so nothing is kept
+      // A NaN start marks an unused row; it leaves the others in order of start.
+      {{1, 3, NAN, 2, 1, 3, 1, 2, 1, 1, 1, 1}, {1, 2, 4, 0}}, // [1 1 1; 3 3 1; NaN 1 1; 2 2 1]
   };
   for (const Case& c : cases) {
     auto ki = make_column({1, 2, 3}), ke = make_column({1, 2, 4}), n = make_scalar(2);

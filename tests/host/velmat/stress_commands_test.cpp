@@ -89,6 +89,17 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
   // Non-symmetric matrices with real values: triangular, and a Jordan block.
   expect_values(principal({1, 0, 0, 5, 4, 0, 6, 7, -2}), {-2, 1, 4}, 1e-12);
   expect_values(principal({1, 0, 0, 1, 1, 0, 0, 0, 2}), {1, 1, 2}, 1e-7);
+  // A triple value whose mean diagonal is not exact in doubles: the shifted matrix is round-off.
+  expect_values(principal({0.1, 0, 0, 0.2, 0.1, 0, 0, 0, 0.1}), {0.1, 0.1, 0.1}, 1e-15);
+  expect_values(principal({0.7, 0, 0, 3, 0.7, 0, 1, 2, 0.7}), {0.7, 0.7, 0.7}, 1e-15);
+  // Entries far from 1 either way: squares and determinants would overflow or underflow.
+  for (double size : {1e-300, 1e-200, 1e200, 1e300}) {
+    Dense scaled = rotated_diagonal({-1, 2, 3}, 0.4, axis);
+    for (double& v : scaled) v *= size;
+    expect_values(principal(scaled), {-size, 2 * size, 3 * size}, 1e-14 * size);
+    expect_values(principal({size, 0, 0, 5 * size, 4 * size, 0, 6 * size, 7 * size, -2 * size}),
+                  {-2 * size, size, 4 * size}, 1e-12 * size);
+  }
   auto out = make_double(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3});
   auto r = velmat("princstress", 1, {out.get()});
   EXPECT_EQ(mxGetM(r.out(0)), 3);
@@ -97,6 +108,8 @@ TEST(Princstress, PrincipalValuesInAscendingOrder) {
 
 TEST(Princstress, Refusals) {
   auto rotation = make_double(3, 3, {0, 1, 0, -1, 0, 0, 0, 0, 1});
+  // Complex pair 0.1 ± 1e-9 i: small, but far above round-off.
+  auto small_turn = make_double(3, 3, {0.1, 1e-9, 0, -1e-9, 0.1, 0, 0, 0, 0.1});
   auto sparse = mexhost::make_sparse(2, 2, {0, 1, 2}, {0, 1}, {1, 1});
   auto wide = make_double(3, 4), nan = make_double(3, 3, {NAN, 0, 0, 0, 1, 0, 0, 0, 1});
   auto ints = mexhost::make_int32(3, 3);
@@ -106,6 +119,7 @@ TEST(Princstress, Refusals) {
   };
   for (const Case& c :
        {Case{{rotation.get()}, "Complex eigenvalue exist"},
+        Case{{small_turn.get()}, "Complex eigenvalue exist"},
         Case{{sparse.get()}, "Full matrix needed."}, Case{{wide.get()}, "Only 3x3 matrix"},
         Case{{nan.get()}, "Problem to compute eigenvalues"},
         Case{{ints.get()}, "princstress: the matrix must be real double"},
