@@ -104,3 +104,95 @@
 %!   assert(strfind(err.message, 'the point is 8'));
 %! end
 %! assert(K, zeros(24));
+
+%!test
+%! % an observation matrix too large for memory is refused before NDN and jdet are computed
+%! EC = law_eltconst('hexa8'); EC.NDN(:) = 3; EC.jdet(:) = 5;
+%! X = solid_geometry('hexa8', 0.05);
+%! huge = int32([intmax('int32') - 1, 8, 0, 0, 0]);   % Nc = 2^31 - 1 components per point
+%! try
+%!   velmat('StressObserve', EC, huge, 1, X, int32([0 0 0 3 1 0 0]'));
+%!   error('not refused');
+%! catch err
+%!   assert(isempty(strfind(err.message, 'not refused')));
+%! end
+%! assert(all(EC.NDN(:) == 3));
+%! assert(all(EC.jdet == 5));
+
+%!function msg = refusal (f)
+%! % The message of the error f raises, '' when it raises none.
+%! msg = '';
+%! try
+%!   f();
+%! catch err
+%!   msg = err.message;
+%! end
+
+%!test
+%! % refused in-place calls leave their target as it was: k<-k+a*x*y
+%! x = (1:4)'; y = (1:4)';
+%! cases = {
+%!   1, int32([0 0 0 4 -1 2 1 1]), 'must not be negative'
+%!   1, int32([0 0 0 2 3 2 1 1]), 'leading dimension is 2'
+%!   1, int32([0 0 0 4 2 2 0 1]), 'must not be 0'
+%!   1, int32([0 3 0 4 2 2 1 1]), 'a block of x'
+%!   1, int32([0 0 1 4 2 2 1 -3]), 'a block of y'
+%!   1, int32([-1 0 0 4 2 2 1 1]), 'at offset -1'
+%!   1, int32([15 0 0 4 2 1 1 1]), 'reaches entry 16'
+%!   [0 0; 0 2], int32([0 0 0 4 3 2 1 1]), 'a block of x'   % a(2,2): x block 1 from entry 3
+%!   [0 0 0; 0 0 2], int32([0 0 0 4 1 2 1 1]), 'a block of y' % a(2,3): y block 2 from entry 4
+%!   1, int32([0 0 0 4 2 2 1]), 'the descriptor has 7'
+%!   [], int32([0 0 0 4 2 2 1 1]), 'are empty'
+%! };
+%! for k = 1:rows(cases)
+%!   A = reshape(1:16, 4, 4); A0 = A + 0;
+%!   msg = refusal(@() velmat('k<-k+a*x*y', A, x, y, cases{k, 1}, cases{k, 2}));
+%!   assert(! isempty(strfind(msg, cases{k, 3})), sprintf('case %d: %s', k, msg));
+%!   assert(A, A0);
+%! end
+
+%!test
+%! % refused in-place calls leave their target as it was: Mecha3DInteg
+%! EC = law_eltconst('hexa8'); velmat('buildndn', int32(3), EC, solid_geometry('hexa8', 0.05));
+%! w = EC.w(:, 4); F = eye(3); D = eye(6); S = zeros(3);
+%! cases = {
+%!   zeros(24), w, EC.jdet, EC.NDN, int32([8 24 8 -1]), 'the point is -1'
+%!   zeros(24), w, EC.jdet, EC.NDN, int32([8 24 7 7]), 'the point is 7'
+%!   zeros(24), w, EC.jdet, EC.NDN, int32([8 23 8 0]), 'leading dimension of K is 23'
+%!   zeros(24, 23), w, EC.jdet, EC.NDN, int32([8 24 8 0]), 'K has 552 values'
+%!   zeros(27), w, EC.jdet, EC.NDN, int32([9 27 8 0]), 'NDN has 8 rows'
+%!   zeros(24), w, EC.jdet, EC.NDN(:)(1:255), int32([8 24 8 0]), 'NDN has 255 values'
+%!   zeros(24), w(1:7), EC.jdet, EC.NDN, int32([8 24 8 0]), 'the weights have 7'
+%!   zeros(24), w, EC.jdet(1:7), EC.NDN, int32([8 24 8 0]), 'jdet has 7'
+%!   zeros(24) + 1i, w, EC.jdet, EC.NDN, int32([8 24 8 0]), 'must be real'
+%!   zeros(24), w, EC.jdet, EC.NDN, int32([8 24 8]), 'the sizes have 3'
+%! };
+%! for k = 1:rows(cases)
+%!   K = cases{k, 1} + 0; K0 = K + 0;
+%!   msg = refusal(@() velmat('Mecha3DInteg', K, F, D, S, cases{k, 2:5}));
+%!   assert(! isempty(strfind(msg, cases{k, 6})), sprintf('case %d: %s', k, msg));
+%!   assert(K, K0);
+%! end
+
+%!test
+%! % refused observations leave NDN and jdet of the caller's structure as they were
+%! EC = law_eltconst('hexa8'); X = solid_geometry('hexa8', 0.05);
+%! pt = int32([0 0 0 3 1 0 0]');
+%! cases = {
+%!   int32([0 8 0 0 2]), 1, X, pt, 'writes output rows 1 to 15'
+%!   int32([1 8 0 0 -1; 1 8 0 0 1]), 1, X, pt, 'writes output rows 2 to -5'
+%!   int32([0 25 0 0 1]), 1, X, pt, 'reads NDN columns 26 to 33'
+%!   int32([0 8 1 0 1]), 1, X, pt, 'reads constant 2'
+%!   int32([0 8 0 0 1]), 1, X, int32([0 0 0 3 1 0 -1]'), 'reads constant 0'
+%!   int32([0 8 0 3 1]), 1, X, pt, 'DOF direction 3'
+%!   int32([0 8 0 0 1]), 1, X(:, 1:2), pt, 'coordinates are 8-by-2'
+%!   int32([0 8 0 0 1]), 1, X, int32([0 0 0 3]), 'point has 4 entries'
+%!   int32([0 8 0 0]), 1, X, pt, 'the term table is 1-by-4'
+%!   int32([0 8 0 0 1]), 1, X, int32([0 0 0 23 1 0 0]'), 'Unknown element type'
+%! };
+%! for k = 1:rows(cases)
+%!   EC.NDN(:) = 3; EC.jdet(:) = 5;
+%!   msg = refusal(@() velmat('StressObserve', EC, cases{k, 1:4}));
+%!   assert(! isempty(strfind(msg, cases{k, 5})), sprintf('case %d: %s', k, msg));
+%!   assert(all(EC.NDN(:) == 3) && all(EC.jdet == 5), sprintf('case %d', k));
+%! end

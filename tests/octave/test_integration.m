@@ -151,6 +151,24 @@
 %! assert(u(1:3:end, 2), repmat(V / 4, 8, 1), 1e-14);
 %! assert(u(2:3:end, 2), zeros(8, 1));
 %! assert(u(3:3:end, 2), repmat(V / 4, 8, 1), 1e-14);
+%! % an empty RhsDefinition holds no definition: the matrix is assembled, no load added
+%! u(:) = 0; EC.RhsDefinition = int32([]); K = m.K;
+%! velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, m.integ, props, [], m.map, ...
+%!        [], EC, u, K, m.desc);
+%! assert(u, zeros(size(u)));
+%! assert(nnz(K) > 0);
+
+%!test
+%! % a group whose elements have no node: its load definitions read nothing and add nothing
+%! EC = struct('N', zeros(1, 0), 'Nr', zeros(1, 0), 'Ns', zeros(1, 0), 'Nt', zeros(1, 0), ...
+%!             'w', [0 0 0 1], 'NDN', zeros(0, 4), 'jdet', 0);
+%! EC.MatrixIntegrationRule = {zeros(0, 8, 'int32')};
+%! EC.VectMap = int32(1); EC.RhsDefinition = int32([101 0 0 0 0 0 -1 0 1]);
+%! K = sparse(1, 1, 1); u = zeros(1, 2);
+%! velmat('matrixintegration', int32(0), zeros(0, 1, 'int32'), zeros(1, 7), ...
+%!        int32([0 0 0 3 1 0 0]'), int32([0 0 1]'), 1, [], int32(1), 1, EC, u, K, int32([1 0 0]));
+%! assert(u, zeros(1, 2));
+%! assert(full(K), 1);
 
 %!error <InfoAtNode is empty>
 %! m = integration_mesh(1, 1, 1);
@@ -198,6 +216,10 @@
 %! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
 %! EC.material = 'Plastic3D';
 %! integration_single(EC, solid_geometry('hexa8', 0), props, 4);
+%!error <EltConst.material must be the text of a law name; it is double>
+%! [EC, props] = eltconst_solid('hexa8', 200, 0.3, 1);
+%! EC.material = 3;
+%! integration_single(EC, solid_geometry('hexa8', 0), props, 4);
 
 %!test
 %! % a refused assembly leaves K, the DOF values and point as they were
@@ -216,6 +238,94 @@
 %! assert(all(nonzeros(K) == 2));
 %! assert(all(u(:) == 1));
 %! assert(point(5), int32(1));
+
+%!test
+%! % arrays that receive results in place must be real: a complex one reaches the command as a
+%! % converted copy, and the results would be lost while the call reports success
+%! EC = eltconst_plane(); X = [-2 -2; 2 -2; 2 2; -2 2];
+%! for f = {'NDN', 'jdet', 'bas', 'J'}
+%!   S = EC; S.bas = zeros(9, 4); S.J = zeros(4, 4);
+%!   S.(f{1}) = complex(S.(f{1}), 1);
+%!   before = value_copy(S);
+%!   msg = refusal_message(@() velmat('buildndn', 23, S, [X zeros(4, 1)]));
+%!   assert(strfind(msg, sprintf('EltConst.%s is complex; it receives results in place', f{1})));
+%!   assert(value_copy(S), before);
+%! end
+%! m = integration_mesh(1, 1, 1);
+%! [EC, props] = eltconst_solid('hexa8', E, nu, rho);
+%! K = m.K; velmat('fillvalue', K, 1); K = K * (1 + 1i); before = value_copy(K);
+%! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
+%!                       m.integ, props, [], m.map, [], EC, zeros(rows(K), 1), K, m.desc));
+%! assert(strfind(msg, 'input 13 (the global matrix) is complex'));
+%! assert(value_copy(K), before);
+%! en = struct('cEGI', int32(1), 'Ener', complex(0, 0));
+%! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
+%!                       m.integ, props, [], m.map, [], EC, ones(rows(K), 1), en, int32([24 -1 0])));
+%! assert(strfind(msg, 'Ener is complex'));
+
+%!test
+%! % refused calls in assembly and energy mode, each with one adversarial argument: K, u, point,
+%! % Ener and EltConst keep their values, in the arguments and in the variables sharing them
+%! m = integration_mesh(1, 1, 1);
+%! [EC, props] = eltconst_solid('hexa8', E, nu, rho);
+%! EC.RhsDefinition = int32([101 0 1 0 0 0 -1 0 8]);
+%! K = m.K; velmat('fillvalue', K, 2);
+%! base = struct('dofs', m.dofs, 'NodePos', m.NodePos, 'Node', m.Node, 'point', m.point, ...
+%!               'integ', m.integ, 'props', props, 'S0', [], 'map', m.map, 'info', ones(8, 1), ...
+%!               'EC', EC, 'u', ones(rows(K), 2), 'K', K, 'desc', m.desc);
+%! energy = base;
+%! energy.K = struct('cEGI', int32(1), 'Ener', 3 * ones(1, 2)); energy.desc = int32([24 -1 0]);
+%! cases = {
+%!   'a.NodePos(1) = 0;', 'NodePos(1,1) is 0'
+%!   'a.NodePos(8) = 99;', 'NodePos(8,1) is 99'
+%!   'a.NodePos = double(a.NodePos);', 'NodePos must be int32'
+%!   'a.point(7) = 2;', 'reads props entries 2 to 4 of its block at offset 2'
+%!   'a.point(7) = -1;', 'at offset -1'
+%!   'a.point(6) = 1;', 'integ(point(6,1)+3) must be an entry of integ'
+%!   'a.point(5) = 0;', 'Call kind 0 (both matrices) is not supported in assembly mode'
+%!   'a.point(4) = 13;', 'Not a supported NDN method'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 1) = 17;', 'row 1: the row offset (column 1) is 17'
+%!   'a.EC.MatrixIntegrationRule{1}(2, 4) = 30;', 'row 2: the trial NDN column (column 4) is 30'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 6) = -1;', 'row 1: the last coefficient index'
+%!   'a.EC.MatrixIntegrationRule{1}(1, 8) = 1;', 'row 1: the first point (column 8) is 1'
+%!   'a.EC.NDN = zeros(8, 31);', 'EltConst.NDN has 31 columns'
+%!   'a.EC.jdet = zeros(7, 1);', 'EltConst.jdet has 7 entries'
+%!   'a.EC.w = int32(a.EC.w);', 'EltConst.w must be a full double array; it is int32'
+%!   'a.props = int32(a.props);', 'input 7 (props) must be a full double array; it is int32'
+%!   'a.EC.Ncondense = -1; a.EC.CondenseMat = 0; a.EC.CondenseInd = int32(0);', ...
+%!       'EltConst.Ncondense is -1'
+%!   'a.EC.Ncondense = 2; a.EC.CondenseMat = zeros(26); a.EC.CondenseInd = int32([0:24 26]);', ...
+%!       'EltConst.CondenseInd(26) is 26'
+%!   'a.dofs(1) = rows(a.K);', 'entry (1,1) is 24; it must be below the global matrix''s column count, 24'
+%!   'a.map(5) = 577;', 'position map entry (5,1) is 577'
+%!   'a.map(5) = 0;', 'position map entry (5,1) is 0'
+%!   'a.desc(1) = 25;', 'the element DOF table has 24 rows'
+%!   'a.u = ones(10, 2);', 'it must be below the DOF value matrix''s row count, 10'
+%!   'a.info = [];', 'InfoAtNode is empty'
+%!   'a.info = ones(8, 1, ''int32'');', 'input 10 (InfoAtNode) must be a full double array'
+%!   'a.EC.RhsDefinition(2) = -1;', 'InfoAtNode row of the first node (field 2) is -1'
+%!   'a.EC.RhsDefinition(3) = 2;', 'InfoAtNode row of the last node (fields 2 and 3) is 14'
+%!   'a.EC.RhsDefinition(5) = 3;', 'the loaded field (field 5) is 3'
+%!   'a.EC.RhsDefinition(7) = 0;', '.bas not implemented'
+%!   'a.EC.VectMap(2) = 0;', 'EltConst.VectMap(2) is 0'
+%!   'a = energy; a.K.cEGI = int32(2);', 'cEGI(1) is 2'
+%!   'a = energy; a.K.cEGI = int32([]);', 'cEGI has 0 entries'
+%!   'a = energy; a.K.Ener = 3;', 'Ener has 1 columns'
+%!   'a = energy; a.EC = rmfield(a.EC, ''VectMap'');', 'Energy mode needs EltConst.VectMap'
+%!   'a = energy; a.EC.VectMap(3) = 25;', 'EltConst.VectMap(3) is 25'
+%!   'a = energy; a.desc(1) = 30; a.dofs(30) = 0;', 'element size is 30'
+%! };
+%! for k = 1:rows(cases)
+%!   a = base;
+%!   eval(cases{k, 1});
+%!   shared = a;  % every array of `shared` shares its data with the one of `a`
+%!   before = value_copy(a);
+%!   args = struct2cell(a);
+%!   msg = refusal_message(@() velmat('matrixintegration', args{:}));
+%!   assert(! isempty(strfind(msg, cases{k, 2})), 'case %d: %s', k, msg);
+%!   assert(value_copy(a), before);
+%!   assert(value_copy(shared), before);
+%! end
 
 %!test
 %! % buildndn, mode 2 and 23 on the square [-2, 2]^2 of a bilinear element on [-1, 1]^2
@@ -249,6 +359,31 @@
 %! velmat('buildndn', 3.7, S, 2 * solid_reference('hexa8'));
 %! assert(S.jdet, 8 / 1 * ones(8, 1), 1e-14);
 
+%!test
+%! % buildndn's checks in their order, each refusal leaving the structure as it was
+%! EC = eltconst_plane(); EC.NDN(:) = 7; EC.jdet(:) = 7;
+%! X = [-2 -2; 2 -2; 2 2; -2 2];
+%! cases = {
+%!   2, 'S = struct([]);', 'EltConst must not be empty'
+%!   2, 'S = rmfield(S, ''Ns'');', 'buildndn: EltConst.Ns is required by this NDN mode and absent'
+%!   3, 'S.Nt = S.Nr(1:3, :);', 'buildndn: EltConst.Nt is 3-by-4; it must have the size of Nr, 4-by-4'
+%!   2, 'S.jdet = zeros(3, 1); S.NDN = zeros(3, 12);', 'Problem of row allocation in jdet'
+%!   5, 'S.NDN = zeros(3, 12);', 'Problem of row allocation in NDN '
+%!   5, 'S.NDN = zeros(4, 11);', 'Not a valid NDN mode'
+%!   23, 'S.NDN = zeros(4, 16);', 'Problem of column allocation in NDN'
+%!   3, 'S.Nt = S.Nr;', 'Problem of column allocation in NDN'
+%!   13, 'S.NDN = zeros(4, 16);', 'Problem of column allocation in NDN'
+%! };
+%! for k = 1:rows(cases)
+%!   S = EC;
+%!   eval(cases{k, 2});
+%!   before = value_copy(S);
+%!   msg = refusal_message(@() velmat('buildndn', cases{k, 1}, S, [X zeros(4, 1)]));
+%!   assert(msg, ['velmat: ' cases{k, 3}]);
+%!   assert(value_copy(S), before);
+%!   assert(value_copy(EC.NDN), 7 * ones(4, 12));
+%! end
+
 %!error <Problem of row allocation in jdet>
 %! EC = eltconst_plane(); EC.jdet = zeros(3, 1);
 %! velmat('buildndn', 2, EC, zeros(4, 2));
@@ -260,6 +395,11 @@
 %! velmat('buildndn', 3, setfield(EC, 'Nt', EC.Nr), zeros(4, 3));
 %!error <Not a valid NDN mode>
 %! velmat('buildndn', 5, eltconst_plane(), zeros(4, 3));
+%!error <Not a valid NDN mode>
+%! velmat('buildndn', 2^32 + 2, eltconst_plane(), zeros(4, 2));  % would wrap onto mode 2
+%!error <the 4 integration points need 4 entries>
+%! EC = eltconst_plane(); EC.jdet = zeros(4, 0);  % the right row count, no room
+%! velmat('buildndn', 2, EC, zeros(4, 2));
 %!error <EltConst must be a structure>
 %! velmat('buildndn', 2, 1, zeros(4, 2));
 %!error <coordinates have 3 rows>
@@ -286,6 +426,8 @@
 %! assert(Kr, A); assert(Mr, A); assert(K, A);
 %! K = A + 0; Kr = velmat('condense', 2, K, []);
 %! assert(Kr, 4 - 1 / 3, 1e-15);
+%! L = A + 0; [Lr, Mr] = velmat('condense', 2, L, []);  % two outputs asked for without M
+%! assert(Lr, Kr); assert(size(Mr), [0 0]);
 %! assert(K(1, 2), -1 / 3, 1e-15); assert(K(2, 2), 1 / 3, 1e-15);
 %! K = A + 0; [Kr, Mr] = velmat('condense', 1, K, A + 0);
 %! assert(size(Kr), [0 0]); assert(size(Mr), [0 0]);

@@ -152,10 +152,12 @@ void stress_observe(const Call& call) {
          static_cast<long long>(Nc * Nw), static_cast<long long>(dim * Nnode));
   check_terms(terms, Nc, Nw, c.NDN.cols, point[point_constants], constants.size, dim);
 
+  // The output first: a matrix the host cannot allocate fails the call before NDN and jdet of
+  // the caller's structure are written.
+  auto out = mexkit::create_output(&call.plhs[0], Nc * Nw, dim * Nnode);
   const ShapeTables tables{c.N.data, c.Nr.data, c.Ns.data, c.Nt.data, Nw, Nnode};
   element_derivatives(mode, NdnLayout::block, tables, coords.data, coords.rows, c.jdet.data,
                       c.NDN.data, nullptr, nullptr);
-  auto out = mexkit::create_output(&call.plhs[0], Nc * Nw, dim * Nnode);
   observe_stress(terms.data, terms.rows, constants.data + point[point_constants], c.NDN.data, Nnode,
                  Nw, dim, out.data, Nc * Nw);
 }

@@ -12,6 +12,7 @@
 #include "velmat/integration/matrix_integration.h"
 #include "velmat/integration/shape_derivatives.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace velmat {
@@ -35,8 +36,12 @@ void require_table(const Matrix& m, const char* name, const Matrix& Nr) {
 
 // buildndn(mode, EltConst, coords): NDN and jdet (bas and J in mode 23) of EltConst in place.
 void buildndn(const Call& call) {
-  const std::int32_t mode = static_cast<std::int32_t>(
-      mexkit::first_integer(call.input(2, "NDN mode"), "buildndn: the NDN mode"));
+  // A number outside the int32 range is no mode (it must not wrap onto one).
+  const std::int64_t mode_read =
+      mexkit::first_integer(call.input(2, "NDN mode"), "buildndn: the NDN mode");
+  const std::int32_t mode = mode_read >= INT32_MIN && mode_read <= INT32_MAX
+                                ? static_cast<std::int32_t>(mode_read)
+                                : std::int32_t{0};
   EltConst c = read_eltconst(call.input(3, "EltConst"), EltConstUse::shape_derivatives);
   const std::int64_t Nw = c.Nr.rows, Nnode = c.Nr.cols;
   const bool uses_s = mode == ndn_mode_volume || mode == ndn_mode_plane || mode == ndn_mode_surface;
@@ -54,6 +59,10 @@ void buildndn(const Call& call) {
          static_cast<long long>(coords.cols), mode, static_cast<long long>(columns));
 
   if (c.jdet.rows != Nw) throw mexkit::Error("Problem of row allocation in jdet");
+  if (c.jdet.size() < Nw)
+    fail("buildndn: EltConst.jdet is %lld-by-%lld; the %lld integration points need %lld entries",
+         static_cast<long long>(c.jdet.rows), static_cast<long long>(c.jdet.cols),
+         static_cast<long long>(Nw), static_cast<long long>(Nw));
   if (c.NDN.rows != c.N.cols) throw mexkit::Error("Problem of row allocation in NDN ");
   if (ndn_blocks(mode) == 0) throw mexkit::Error("Not a valid NDN mode");
   if (c.NDN.cols != ndn_blocks(mode) * Nw)
@@ -101,10 +110,15 @@ void read_assembly_inputs(const Call& call, GroupArrays& g) {
     if (!cegi || !ener) fail("matrixintegrat: the energy structure needs fields cEGI and Ener");
     g.cegi = read_int32_matrix(cegi, "matrixintegrat: cEGI");
     g.ener = read_matrix(ener, "matrixintegrat: Ener");
+    if (mxIsComplex(ener))
+      fail("matrixintegrat: Ener is complex; it receives the energies in place and must be real");
     return;
   }
   const mexkit::SparseView k =
       mexkit::sparse_data(target, "matrixintegrat: input 13 (the global matrix)");
+  if (mxIsComplex(target))
+    fail("matrixintegrat: input 13 (the global matrix) is complex; element matrices are added "
+         "into it in place and it must be real");
   g.K = {k.ir, k.jc, k.pr, k.rows, k.columns};
   g.missing = registry_sink();
   g.map = read_int32_matrix(call.prhs[8], "matrixintegrat: input 9 (the position map)");
@@ -199,7 +213,13 @@ void condense(const Call& call) {
   double* out = mxGetPr(call.plhs[0]);
   for (std::int64_t c = 0; c < nr; ++c)
     std::memcpy(out + c * nr, K.data + c * n, static_cast<std::size_t>(nr) * sizeof(double));
-  if (!has_m || call.nlhs < 2) return;
+  if (call.nlhs < 2) return;
+  // Without M a requested second output is the empty reduced M: failing on the missing output
+  // after K has been condensed in place would invite a second, wrong condensation.
+  if (!has_m) {
+    call.plhs[1] = mxCreateDoubleMatrix(0, 0, mxREAL);
+    return;
+  }
   call.plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(nr), static_cast<mwSize>(nr), mxREAL);
   out = mxGetPr(call.plhs[1]);
   for (std::int64_t c = 0; c < nr; ++c)

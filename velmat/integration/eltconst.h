@@ -57,7 +57,8 @@ struct EltConst {
   IntMatrix topology;
 
   // VectMap: per element-matrix row (field-major), the 1-based row of the element DOF table;
-  // RhsDefinition: right-hand-side definitions (see rhs_energy.h for the layout).
+  // RhsDefinition: right-hand-side definitions (see rhs_energy.h for the layout); an empty one
+  // reads as absent.
   IntMatrix vect_map;
   IntMatrix rhs_definition;
 };

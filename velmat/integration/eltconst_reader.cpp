@@ -31,6 +31,15 @@ Matrix field_matrix(const mxArray* s, const char* name, bool required) {
   return m;
 }
 
+// A work field the engine writes: a complex one would reach the engine as a converted copy
+// and the results would never reach the caller.
+Matrix written_matrix(const mxArray* s, const char* name, bool required) {
+  const mxArray* f = field(s, name);
+  if (f && mxIsComplex(f))
+    mexkit::fail("EltConst.%s is complex; it receives results in place and must be real", name);
+  return field_matrix(s, name, required);
+}
+
 IntMatrix int32_view(const mxArray* f, const char* what) {
   if (!mxIsInt32(f) || mxIsSparse(f))
     mexkit::fail("%s must be int32; it is %s", what, mxGetClassName(f));
@@ -71,6 +80,9 @@ void read_rules(const mxArray* s, EltConst& e) {
 void read_material(const mxArray* s, EltConst& e) {
   const mxArray* f = field(s, "material");
   if (f) {
+    // An empty array reads as the empty name, as an empty text would.
+    if (!mxIsChar(f) && !mxIsEmpty(f))
+      mexkit::fail("EltConst.material must be the text of a law name; it is %s", mxGetClassName(f));
     e.has_material = true;
     std::strncpy(e.material, mexkit::text_of(f).c_str(), sizeof e.material - 1);
   }
@@ -107,10 +119,10 @@ EltConst read_eltconst(const mxArray* a, EltConstUse use) {
   e.Nt = field_matrix(a, "Nt", false);
   e.N = field_matrix(a, "N", true);
   e.w = field_matrix(a, "w", true);
-  e.jdet = field_matrix(a, "jdet", true);
-  e.NDN = field_matrix(a, "NDN", true);
-  e.bas = field_matrix(a, "bas", false);
-  e.J = field_matrix(a, "J", false);
+  e.jdet = written_matrix(a, "jdet", true);
+  e.NDN = written_matrix(a, "NDN", true);
+  e.bas = written_matrix(a, "bas", false);
+  e.J = written_matrix(a, "J", false);
   if (use == EltConstUse::shape_derivatives) return e;
 
   if (const mxArray* nc = field(a, "Ncondense")) {
@@ -125,6 +137,8 @@ EltConst read_eltconst(const mxArray* a, EltConstUse use) {
   read_material(a, e);
   e.vect_map = field_int32(a, "VectMap");
   e.rhs_definition = field_int32(a, "RhsDefinition");
+  // An empty array holds no definition: no loads, as without the field.
+  if (e.rhs_definition.size() == 0) e.rhs_definition.present = false;
   return e;
 }
 

@@ -13,7 +13,8 @@ namespace integration {
 enum class EltConstUse { shape_derivatives, matrix_integration };
 
 // Reads the structure `a` (checks "EltConst must be a structure" and "EltConst must not be
-// empty" first). Present fields of the wrong class are refused, naming the field; required
+// empty" first). Present fields of the wrong class, and complex work fields (NDN, jdet, bas, J:
+// their results would not reach the caller), are refused, naming the field; required
 // fields (Nr, N, w, jdet, NDN; CondenseMat and CondenseInd with Ncondense) that are absent are
 // refused. Ns and Nt are read when present; the caller checks that its mode has them.
 EltConst read_eltconst(const mxArray* a, EltConstUse use);

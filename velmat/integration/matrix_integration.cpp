@@ -179,8 +179,8 @@ void check_dof_rows(const GroupArrays& g, std::int64_t rows, std::int64_t limit,
     for (std::int64_t j = 0; j < rows; ++j) {
       const std::int32_t d = g.dof_table(j, e);
       if (d >= limit)
-        fail("element DOF table entry (%lld,%lld) is %d; %s has %lld (negative: not in the "
-             "global system)",
+        fail("element DOF table entry (%lld,%lld) is %d; it must be below %s, %lld (negative: "
+             "not in the global system)",
              static_cast<long long>(j + 1), static_cast<long long>(e + 1), d, target,
              static_cast<long long>(limit));
     }

@@ -53,6 +53,7 @@ void check_rhs_definition(const RhsDefinition& d, std::int64_t k, std::int64_t i
   check_range(k, "the InfoAtNode row of the last node (fields 2 and 3)", last_row, 0,
               info_rows - 1);
   if (!vect_map.present) mexkit::fail("EltConst.VectMap is required by a right-hand side");
+  if (Nnode == 0) return; // no node: nothing is read through VectMap
   check_range(k, "the loaded field (field 5)", d.field, 0, vect_map.size() / Nnode - 1);
   for (std::int64_t j = 0; j < Nnode; ++j) {
     const std::int32_t row = vect_map.data[Nnode * d.field + j];

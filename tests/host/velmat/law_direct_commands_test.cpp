@@ -164,6 +164,25 @@ TEST(StressObserve, RefusalsLeaveTheStructureAsItWas) {
   expect_refused(c.run(), "point must be int32");
 }
 
+TEST(StressObserve, AFailedAllocationLeavesTheStructureAsItWas) {
+  Observe o;
+  o.terms = {0, 8, 0, 0, 1};
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    ObserveCall c(o);
+    mexhost::fail_allocation(k);
+    auto r = c.run();
+    mexhost::fail_allocation(0);
+    if (!r.failed) break; // past the last allocation of the call
+    EXPECT_FALSE(r.escaped);
+    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "NDN")),
+              std::vector<double>(256, 9.0));
+    EXPECT_EQ(mexhost::values(mxGetField(c.eltconst.get(), 0, "jdet")),
+              std::vector<double>(8, 9.0));
+    ASSERT_LT(k, 10);
+  }
+}
+
 // ---- k<-k+a*x*y
 
 struct Outer {

@@ -40,7 +40,7 @@ struct Group {
   bool single = false;
   bool energy = false; // energies into a structure instead of assembly
   bool complex_u = false;
-  int u_rows = 24;
+  int u_rows = 24, u_cols = 2;
   int k_rows = 24;       // order of the global matrix
   std::vector<double> X; // coordinates, column by column
   std::vector<double> u; // u_rows x 2
@@ -147,8 +147,10 @@ Arrays build(const Group& g) {
     fields.emplace_back("ConstitTopology", mexhost::make_cell(1, 1, std::move(cell)));
   }
   a.eltconst = mexhost::make_struct(std::move(fields));
-  a.u = g.complex_u ? mexhost::make_complex(g.u_rows, 2, g.u, std::vector<double>(g.u.size(), 0.0))
-                    : mexhost::make_double(g.u_rows, 2, g.u);
+  const std::vector<double> u(g.u.begin(), g.u.begin() + g.u_rows * g.u_cols);
+  a.u = g.complex_u
+            ? mexhost::make_complex(g.u_rows, g.u_cols, u, std::vector<double>(u.size(), 0.0))
+            : mexhost::make_double(g.u_rows, g.u_cols, u);
   // Every entry of the global matrix is in the pattern, with the value 1.
   const int m = g.k_rows;
   std::vector<mwIndex> jc, ir;
@@ -205,6 +207,19 @@ const Refusal refusals[] = {
      "the DOF value matrix's row count has 24", ""},
     {"plane NDN mode", [](Group& g) { g.mode = 2; }, "needs mode 3", ""},
     {"complex DOF values", [](Group& g) { g.complex_u = true; }, "this one is complex", ""},
+    {"DOF values without a column", [](Group& g) { g.u_cols = 0; }, "rows and no column", ""},
+    {"Elastic3DNL, DOF values without a column",
+     [](Group& g) {
+       g.material = "Elastic3DNL";
+       g.u_cols = 0;
+     },
+     "rows and no column", ""},
+    {"follower pressure, DOF values without a column",
+     [](Group& g) {
+       g.make_surface();
+       g.material = "fs_matrix", g.kind = 5, g.u_cols = 0;
+     },
+     "rows and no column", ""},
     {"follower pressure into complex DOF values",
      [](Group& g) {
        g.make_surface();
@@ -274,6 +289,30 @@ TEST(LawIntegration, RefusalsComeBeforeAnythingIsWritten) {
     EXPECT_EQ(mexhost::int32_values(a.point.get()), point);
     EXPECT_EQ(mexhost::values(mxGetField(a.eltconst.get(), 0, "NDN")), ndn);
     EXPECT_EQ(mexhost::call_blocks(), 0u);
+  }
+}
+
+TEST(LawIntegration, AFailedAllocationLeavesEveryInPlaceArgumentAsItWas) {
+  for (const char* material : {"hyperelastic", "Elastic3DNL", "fs_matrix"}) {
+    for (long k = 1;; ++k) {
+      SCOPED_TRACE(std::string(material) + " allocation " + std::to_string(k));
+      Group g;
+      g.material = material;
+      if (g.material == "fs_matrix") g.make_surface(), g.kind = 5;
+      Arrays a = build(g);
+      const std::vector<double> K = mexhost::values(a.K.get()), u = mexhost::values(a.u.get());
+      const std::vector<std::int32_t> point = mexhost::int32_values(a.point.get());
+      mexhost::fail_allocation(k);
+      auto r = run(a, false);
+      mexhost::fail_allocation(0);
+      if (!r.failed) break; // past the last allocation of the call
+      EXPECT_FALSE(r.escaped);
+      EXPECT_EQ(mexhost::values(a.K.get()), K);
+      EXPECT_EQ(mexhost::values(a.u.get()), u);
+      EXPECT_EQ(mexhost::int32_values(a.point.get()), point);
+      EXPECT_EQ(mexhost::call_blocks(), 0u);
+      ASSERT_LT(k, 20);
+    }
   }
 }
 

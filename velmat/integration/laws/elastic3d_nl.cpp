@@ -57,6 +57,7 @@ std::int64_t prepare_elastic3d_nl(const integration::LawSetup& s) {
   check_topology_class(s);
   check_law_sizes(s, 3, elastic3d_nl_name);
   check_ndn_mode(s, integration::ndn_mode_volume, elastic3d_nl_name, "the 3D solid law");
+  check_values_readable(s, elastic3d_nl_name);
   const integration::IntMatrix& t = s.constants->topology;
   if (t.size() < 36)
     mexkit::fail("EltConst.ConstitTopology{1} has %lld entries; Elastic3DNL reads the 36 props "

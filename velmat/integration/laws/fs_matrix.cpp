@@ -97,6 +97,7 @@ const char fs_matrix_name[] = "fs_matrix";
 std::int64_t prepare_fs_matrix(const integration::LawSetup& s) {
   check_law_sizes(s, 4, fs_matrix_name);
   if (s.kind == follower_pressure_kind) {
+    check_values_readable(s, fs_matrix_name);
     check_forces_reach_caller(s, fs_matrix_name);
     return static_cast<std::int64_t>(fs_work_size(static_cast<int>(s.Nnode)));
   }

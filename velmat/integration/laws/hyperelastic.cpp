@@ -200,6 +200,7 @@ std::int64_t prepare_hyperelastic(const integration::LawSetup& s) {
   check_topology_class(s);
   check_law_sizes(s, 3, hyperelastic_name);
   check_ndn_mode(s, integration::ndn_mode_volume, hyperelastic_name, "the 3D solid law");
+  check_values_readable(s, hyperelastic_name);
   check_forces_reach_caller(s, hyperelastic_name);
   check_props_extent(s, hyperelastic_block_size, hyperelastic_name,
                      "the volumetric form, C1, C2 and K");

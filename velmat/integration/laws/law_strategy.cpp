@@ -49,6 +49,13 @@ void check_ndn_mode(const integration::LawSetup& s, std::int32_t mode, const cha
   }
 }
 
+void check_values_readable(const integration::LawSetup& s, const char* law) {
+  if (s.assembly && s.u_rows > 0 && s.u_cols < 1)
+    fail("material '%s' reads the current DOF values from column 1 of the DOF value matrix; it "
+         "has %lld rows and no column",
+         law, static_cast<long long>(s.u_rows));
+}
+
 void check_forces_reach_caller(const integration::LawSetup& s, const char* law) {
   if (s.forces && s.complex_u)
     fail("material '%s' adds its forces into column 2 of a real DOF value matrix; this one is "

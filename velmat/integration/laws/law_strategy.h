@@ -18,6 +18,10 @@ void check_law_sizes(const integration::LawSetup& s, int fields, const char* law
 void check_ndn_mode(const integration::LawSetup& s, std::int32_t mode, const char* law,
                     const char* reason);
 
+// A law that reads the current DOF values needs column 1 of the DOF value matrix: one with rows
+// but no column holds none of the values the DOF table points at.
+void check_values_readable(const integration::LawSetup& s, const char* law);
+
 // A law that adds forces into column 1 of the DOF values needs a real DOF value matrix: a host
 // may hand a complex one over as a converted copy, which the forces would never leave.
 void check_forces_reach_caller(const integration::LawSetup& s, const char* law);
