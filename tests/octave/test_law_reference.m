@@ -192,7 +192,7 @@
 %!   'hyperelastic', @(a) setfield(a, 'point', int32([0 0 0 3 4 0 3]')), 'props has 7'
 %!   'hyperelastic', @(a) setfield(a, 'integ', int32([0 0 23]')), 'the element matrix has 23 rows'
 %!   'hyperelastic', @(a) setfield(a, 'dofs', a.dofs(1:23)), 'DOF table has 23 rows'
-%!   'hyperelastic', @(a) setfield(setfield(a, 'dofs', int32([0:22 24]')), 'K', sparse(ones(25))), 'row count has 24'
+%!   'hyperelastic', @(a) setfield(setfield(a, 'dofs', int32([0:22 24]')), 'K', sparse(ones(25))), 'row count, 24'
 %!   'hyperelastic', @(a) setfield(a, 'U', zeros(24, 0)), 'no column'
 %!   'hyperelastic', @(a) setfield(a, 'U', a.U + 1i), 'complex'
 %!   'hyperelastic', @(a) setfield(a, 'point', int32([0 0 0 2 4 0 0]')), 'needs mode 3'
@@ -204,7 +204,7 @@
 %!   'fs_matrix', @(a) setfield(a, 'point', int32([0 0 0 2 2 0 0]')), 'needs mode 23'
 %!   'fs_matrix', @(a) setfield(a, 'EC', setfield(a.EC, 'bas', zeros(9, 3))), 'EltConst.bas'
 %!   'fs_matrix', @(a) setfield(a, 'integ', int32([0 0 15]')), 'the element matrix has 15 rows'
-%!   'fs_matrix', @(a) setfield(setfield(a, 'dofs', int32([0:14 -1 16]')), 'K', sparse(ones(17))), 'row count has 16'
+%!   'fs_matrix', @(a) setfield(setfield(a, 'dofs', int32([0:14 -1 16]')), 'K', sparse(ones(17))), 'row count, 16'
 %! };
 %! for k = 1:rows(cases)
 %!   a = cases{k, 2}(law_case(cases{k, 1}));

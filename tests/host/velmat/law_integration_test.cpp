@@ -204,7 +204,7 @@ const Refusal refusals[] = {
        g.dofs[7] = 24;
        g.k_rows = 30;
      },
-     "the DOF value matrix's row count has 24", ""},
+     "the DOF value matrix's row count, 24", ""},
     {"plane NDN mode", [](Group& g) { g.mode = 2; }, "needs mode 3", ""},
     {"complex DOF values", [](Group& g) { g.complex_u = true; }, "this one is complex", ""},
     {"DOF values without a column", [](Group& g) { g.u_cols = 0; }, "rows and no column", ""},
