@@ -15,26 +15,11 @@ if ! exist ('side', 'var'), side = 40; end
 E_mod = 200; nu = 0.3; rho = 7.8;
 n1 = side + 1; N = n1^3; D = 3 * N; E = side^3; nd = 24;
 
-% Elements a + side*(b + side*c), nodes i + n1*(j + n1*k) (0-based), each node moved a little.
-[i, j, k] = ndgrid (0:side, 0:side, 0:side);
-X = [i(:) j(:) k(:)] + 0.05 * sin ([1.7 2.3 2.9] .* (0:N-1)' + [0.4 1.1 2.0]);
-Node = [(1:N)' zeros(N, 3) X];
-[a, b, c] = ndgrid (0:side-1, 0:side-1, 0:side-1);
-base = a(:) + n1 * (b(:) + n1 * c(:));
-nodes = base + [0, 1, 1+n1, n1, n1^2, 1+n1^2, 1+n1+n1^2, n1+n1^2];   % E x 8, 0-based
-edof = reshape (3 * reshape (nodes, E, 1, 8) + (0:2), E, nd);         % node-major DOFs
-G = velmat ('meshGraph', N, 1, 8, int32 (0), int32 (E), int32 (8), int32 (nodes'));
-DG = velmat ('dofGraph', G, D, int32 (3 * ones (N, 1)), int32 (3 * (0:N-1)'), int32 (0:D-1)');
-clear G;
+[Node, X, nodes, edof, DG] = brick_mesh (side);
 
 % 1. matrixintegration
 [EC, props] = eltconst_solid ('hexa8', E_mod, nu, rho);
-p = reshape (reshape (1:nd, 8, 3).', [], 1);       % node-major row -> field-major row
-map = int32 (p + (p' - 1) * nd);
-point = int32 (repmat ([0 0 0 3 1 0 0]', 1, E));
-integ = int32 ([0 0 nd]');
-dofs = int32 (edof');
-NodePos = int32 (nodes' + 1);
+[p, map, point, integ, dofs, NodePos] = brick_engine_inputs (nodes, edof);
 u = zeros (D, 1);
 K1 = spones (DG); velmat ('fillvalue', K1, 0);
 status = @() fileread ('/proc/self/status');

@@ -64,6 +64,9 @@ std::size_t live_blocks();       // every block, array storage included
 std::size_t call_blocks();       // blocks scoped to the running call (0 between calls)
 std::size_t persistent_blocks(); // blocks made persistent and not yet freed
 int lock_count();                // mexLock calls minus mexUnlock calls
+// Calls of host functions that touch its state (memory, printing, errors, locks) made during
+// the last call from a thread other than the one that ran it.
+long foreign_thread_calls();
 // Runs `hook` whenever the host's error function is entered, before it ends the call: tests
 // inspect there what a host that leaves the frame without unwinding it would lose. Null: none.
 void set_error_hook(void (*hook)());

@@ -2,12 +2,14 @@
 #include "mexhost/harness.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -37,10 +39,15 @@ struct HostState {
   std::vector<std::string> warnings;
   const char* function_name = "mexhost";
   void (*error_hook)() = nullptr;
+  std::thread::id call_thread; // the thread running the call
+  std::atomic<long> foreign_calls{0};
 };
 
+// Every function that touches the host's state comes through here, so that a call made during
+// a call from a thread other than the one running it is counted.
 HostState& host() {
   static HostState state;
+  if (state.in_call && std::this_thread::get_id() != state.call_thread) ++state.foreign_calls;
   return state;
 }
 
@@ -697,6 +704,8 @@ CallResult call(MexFunction gateway, int nlhs, const std::vector<const mxArray*>
                 const char* function_name) {
   HostState& h = host();
   CallResult result;
+  h.call_thread = std::this_thread::get_id();
+  h.foreign_calls = 0;
   h.in_call = true;
   h.allocations = 0;
   h.printed.clear();
@@ -841,6 +850,10 @@ std::size_t persistent_blocks() {
   for (auto& b : host().blocks) n += b.second.owner == Owner::Persistent;
   return n;
 }
+long foreign_thread_calls() {
+  return host().foreign_calls;
+}
+
 int lock_count() {
   return host().locks;
 }

@@ -15,3 +15,5 @@ BENCH="$ROOT/build-bench/bench"
 "$BENCH/bench_zelgrid"
 octave-cli --norc --quiet --no-history --eval \
   "addpath('$ROOT/build-bench/mex'); run('$ROOT/bench/bench_elements.m'); run('$ROOT/bench/bench_integration.m'); run('$ROOT/bench/bench_zelgrid.m')"
+octave-cli --norc --quiet --no-history --eval \
+  "mexdir='$ROOT/build-bench/mex'; run('$ROOT/bench/bench_parallel.m')"

@@ -82,6 +82,9 @@ function file = build_octave(name, sources, libs, root, outdir, work)
   if any(strcmp(libs, 'blas'))
     link = strsplit(strtrim(mkoctfile('-p', 'BLAS_LIBS')), ' ');
   end
+  if any(strcmp(libs, 'threads'))
+    link = [link, {'-lpthread'}];
+  end
   file = fullfile(outdir, [name, '.mex']);
   [output, status] = mkoctfile('--mex', '-o', file, objects{:}, link{:}, '-Wl,-Bsymbolic');
   if status ~= 0
@@ -124,6 +127,9 @@ function file = build_matlab(name, sources, libs, root, outdir)
   end
   if any(strcmp(libs, 'blas'))
     args = [args, {'-lmwblas'}];
+  end
+  if any(strcmp(libs, 'threads')) && ~ispc
+    args = [args, {'-lpthread'}];
   end
   mex(args{:}, sources{:});
   file = fullfile(outdir, [name, '.', mexext()]);

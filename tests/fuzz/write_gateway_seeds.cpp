@@ -280,6 +280,8 @@ std::vector<std::pair<std::string, Bytes>> plate_shell_seeds() {
                         {name(v, "mitc4"), point(0, 1), int32s({0, 0, 20, 0, 0, 0, 0, 0, 0, 5}),
                          shell, quad})});
   seeds.push_back({"velmat_mitcinit", call(v, 1, {name(v, "mitcinit")})});
+  seeds.push_back({"velmat_threadcount", call(v, 1, {name(v, "threadcount")})});
+  seeds.push_back({"velmat_threadcount_set", call(v, 1, {name(v, "threadcount"), scalar(2)})});
   return seeds;
 }
 

@@ -188,6 +188,7 @@
 %!   int32([0 8 0 0 1]), 1, X(:, 1:2), pt, 'coordinates are 8-by-2'
 %!   int32([0 8 0 0 1]), 1, X, int32([0 0 0 3]), 'point has 4 entries'
 %!   int32([0 8 0 0]), 1, X, pt, 'the term table is 1-by-4'
+%!   int32([5000 8 0 0 1]), 1, X, pt, 'more than 4096 components are refused'
 %!   int32([0 8 0 0 1]), 1, X, int32([0 0 0 23 1 0 0]'), 'Unknown element type'
 %! };
 %! for k = 1:rows(cases)

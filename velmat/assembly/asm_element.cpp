@@ -128,6 +128,24 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
   }
 }
 
+std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::int32_t* order) {
+  return sort_rows_by_dof(dof, n, order);
+}
+
+void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+                              const std::int32_t* dof, const std::int32_t* order,
+                              std::int32_t sorted, std::int32_t i, std::int64_t* position) {
+  const std::int32_t c = dof[i];
+  column_positions(k_ir, k_jc, c, dof, n, order, sorted, position);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (skipped(dof[j], c, lower)) position[j] = position_skipped;
+}
+
+void missing_entry(const MissingSink& missing, std::int32_t map_entry, std::int32_t row,
+                   std::int32_t column, double value) {
+  missing_value(missing, map_entry, row, column, value);
+}
+
 void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t columns) {
   for (std::int32_t j = 0; j < n; ++j)
     if (dof[j] < -1 || dof[j] >= columns)

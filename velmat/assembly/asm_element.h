@@ -33,6 +33,27 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
                  const mwIndex* e_ir, const mwIndex* e_jc, const double* values,
                  const MissingSink& missing);
 
+// The steps of asm_element for a caller that splits the work of one element between threads
+// (each thread owning some columns of K) and must keep asm_element's order of additions and of
+// missing entries. Positions are indices into K's values, or one of the two markers.
+constexpr std::int64_t position_missing = -1; // K stores no entry there
+constexpr std::int64_t position_skipped = -2; // asm_element skips the pair
+
+// The element rows whose DOF is assembled (dof >= 0), sorted by global row, into `order`;
+// returns their count.
+std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::int32_t* order);
+
+// Positions of the entries (dof[j], dof[i]), j = 0 .. n-1, of element column i (dof[i] >= 0)
+// into position[0 .. n-1]; `order` and `sorted` come from sorted_element_rows.
+void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+                              const std::int32_t* dof, const std::int32_t* order,
+                              std::int32_t sorted, std::int32_t i, std::int64_t* position);
+
+// A value-list entry with no place in K, as asm_element handles it: a zero is dropped, the sink
+// records it, or it is reported and the call fails with "Non-existent matrix item!".
+void missing_entry(const MissingSink& missing, std::int32_t map_entry, std::int32_t row,
+                   std::int32_t column, double value);
+
 // Fails unless every one of the n dof values is -1 or a column of a matrix of `columns`
 // columns.
 void check_dof_list(const std::int32_t* dof, std::int32_t n, std::int64_t columns);

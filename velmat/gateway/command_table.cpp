@@ -7,6 +7,7 @@
 #include "velmat/gateway/integration_commands.h"
 #include "velmat/gateway/shell_commands.h"
 #include "velmat/gateway/stress_commands.h"
+#include "velmat/gateway/thread_commands.h"
 
 namespace velmat {
 
@@ -28,6 +29,7 @@ constexpr mexkit::Command command_table[] = {
     {"StressObserve", stress_observe},
     {"k<-k+a*x*y", outer_products},
     {"Mecha3DInteg", mecha3d_integ},
+    {"threadcount", threadcount},
 };
 static_assert(mexkit::names_fit(command_table), "a command name is longer than 14 characters");
 const std::size_t command_count = sizeof command_table / sizeof command_table[0];

@@ -11,6 +11,7 @@
 #include "velmat/integration/shape_derivatives.h"
 #include "velmat/integration/stress_observation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -53,6 +54,7 @@ void check_strided(std::int64_t offset, std::int64_t count, std::int64_t step, s
 
 constexpr int point_ndn_mode = 3, point_constants = 6;
 constexpr double max_output_values = 281474976710656.0; // 2^48
+constexpr std::int64_t max_components = 4096;
 
 void require_shape_table(const Matrix& m, const char* name, std::int64_t Nw, std::int64_t Nnode) {
   if (!m.present())
@@ -139,6 +141,12 @@ void stress_observe(const Call& call) {
     fail("StressObserve: the last term's output component is %lld; the number of components is "
          "that plus one",
          static_cast<long long>(Nc - 1));
+  // Components far beyond what the term table can fill would only ask for an output of
+  // implausible size (an int32 entry can name two billion components).
+  if (Nc > std::max<std::int64_t>(max_components, terms.rows))
+    fail("StressObserve: the last term names output component %lld; more than %lld components "
+         "are refused when the term table has fewer rows",
+         static_cast<long long>(Nc - 1), static_cast<long long>(max_components));
   const auto constants = mexkit::double_data(call.prhs[3], "StressObserve: the constants");
   const Matrix coords = read_matrix(call.prhs[4], "StressObserve: the node coordinates");
   if (coords.rows != Nnode || coords.cols < dim)

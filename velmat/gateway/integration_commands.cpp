@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/sparse.h"
 #include "velmat/gateway/registry_sink.h"
+#include "velmat/gateway/thread_commands.h"
 #include "velmat/integration/condensation.h"
 #include "velmat/integration/eltconst_reader.h"
 #include "velmat/integration/matrix_integration.h"
@@ -155,6 +156,7 @@ void matrix_integration(const Call& call) {
   g.assembly = call.nrhs >= assembly_mode_inputs;
   if (g.assembly) {
     read_assembly_inputs(call, g);
+    g.threads = thread_count();
   } else {
     const std::int64_t element =
         mexkit::first_integer(call.prhs[1], "matrixintegrat: input 2 (the element number)");

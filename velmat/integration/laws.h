@@ -4,6 +4,7 @@
 #pragma once
 
 #include "velmat/integration/eltconst.h"
+#include "velmat/integration/rhs_target.h"
 #include "velmat/integration/shape_derivatives.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ struct LawElement {
   const double* props;      // the element's props block
   const std::int32_t* dofs; // the element's DOF table column (node-major); null in single mode
   const double* u;          // column 0 of the DOF values (u_rows entries); null: u = 0
-  double* rhs;              // column 1 of the DOF values; null: nothing is scattered
+  RhsTarget rhs;            // column 1 of the DOF values or a log; empty: nothing is scattered
   const double* initial;    // the element's initial stress column, or null
   std::int32_t kind;        // call kind
   double* K;                // element matrix, column-major, field-major order

@@ -6,6 +6,7 @@
 #include "velmat/assembly/asm_element.h"
 #include "velmat/elements/dispatch.h"
 #include "velmat/integration/condensation.h"
+#include "velmat/integration/parallel_assembly.h"
 #include "velmat/integration/rhs_energy.h"
 #include "velmat/integration/rule_strategy.h"
 #include "velmat/integration/shape_derivatives.h"
@@ -18,10 +19,6 @@ namespace integration {
 namespace {
 
 using mexkit::fail;
-
-// point entries read per element.
-enum PointEntry : int { point_ndn_mode = 3, point_kind = 4, point_integ = 5, point_props = 6 };
-constexpr std::int64_t point_rows = 7;
 
 // Call kinds: the system's own (both matrices, stiffness, mass), then the engine's zero matrix
 // and its stiffness with right-hand sides.
@@ -293,15 +290,6 @@ void check_pass(const GroupArrays& g, GroupPlan& plan, Pass& pass) {
 
 // ---- the loop
 
-struct Work {
-  mexkit::HostBuffer<double> coords;
-  mexkit::HostBuffer<double> gather;
-  mexkit::HostBuffer<double> law;
-  Work(std::int64_t Nnode, std::int64_t n, std::int64_t law_work)
-      : coords(static_cast<std::size_t>(3 * Nnode)), gather(static_cast<std::size_t>(n)),
-        law(static_cast<std::size_t>(law_work)) {}
-};
-
 void gather_coordinates(const GroupArrays& g, std::int64_t e, std::int64_t Nnode, double* x) {
   for (std::int64_t j = 0; j < Nnode; ++j) {
     const std::int64_t r = g.node_pos(j, e) - 1;
@@ -309,71 +297,47 @@ void gather_coordinates(const GroupArrays& g, std::int64_t e, std::int64_t Nnode
   }
 }
 
-void store_energy(GroupArrays& g, std::int64_t e, const double* K, Work& work) {
-  const std::int32_t* dofs = g.dof_table.column(e);
-  const std::int32_t* vect_map = g.constants.vect_map.data;
-  const std::int64_t row = g.cegi.data[e - g.first_element] - 1;
-  for (std::int64_t c = 0; c < g.u.cols; ++c) {
-    double E = element_energy(K, g.n, vect_map, dofs, g.u.column(c), work.gather.data());
-    if (g.u_imag)
-      E += element_energy(K, g.n, vect_map, dofs, g.u_imag + c * g.u.rows, work.gather.data());
-    g.ener.data[row + c * g.ener.rows] = E;
-  }
-}
-
-void element_matrix(GroupArrays& g, const GroupPlan& plan, const Pass& pass, std::int64_t e,
-                    const double* coords, double* K, Work& work) {
-  const EltConst& c = g.constants;
+void element_matrix(const GroupArrays& g, const GroupPlan& plan, const Pass& pass, std::int64_t e,
+                    const ElementWork& w, double* K) {
+  const EltConst& c = *w.constants;
   const double* props = g.props.data + props_offset(g, e);
   if (pass.rule) {
     integrate_rule(*pass.rule, props, c.w.data + 3 * plan.Nw, c.jdet.data, c.NDN.data, plan.Nnode,
                    K, plan.order);
     return;
   }
-  const bool u_used = g.assembly && g.u.rows > 0;
   LawElement element{&c,
                      plan.Nnode,
                      plan.Nw,
                      e,
-                     coords,
+                     w.coords,
                      props,
                      g.assembly ? g.dof_table.column(e) : nullptr,
-                     u_used ? g.u.data : nullptr,
-                     u_used && !g.energy && g.u.cols >= 2 ? g.u.data + g.u.rows : nullptr,
+                     g.assembly && g.u.rows > 0 ? g.u.data : nullptr,
+                     law_scatters(g, pass) ? w.rhs : RhsTarget(),
                      g.initial.size() > 0 ? g.initial.data + e * g.initial.rows : nullptr,
                      pass.kind,
                      K,
                      plan.order,
-                     work.law.data()};
+                     w.law};
   pass.law->element(element);
 }
 
-void run_pass(GroupArrays& g, const GroupPlan& plan, const Pass& pass, double* K, Work& work) {
-  EltConst& c = g.constants;
-  const ShapeTables tables{c.N.data, c.Nr.data, c.Ns.data, c.Nt.data, plan.Nw, plan.Nnode};
-  const NdnLayout layout = pass.law ? pass.law->layout : NdnLayout::block;
-  double* bas = c.bas.rows == 9 && c.bas.cols == plan.Nw ? c.bas.data : nullptr;
-  double* J = c.J.rows == 4 && c.J.cols == plan.Nw ? c.J.data : nullptr;
+void store_energy(GroupArrays& g, std::int64_t e, const double* K, double* gather) {
+  const std::int64_t row = g.cegi.data[e - g.first_element] - 1;
+  for (std::int64_t c = 0; c < g.u.cols; ++c)
+    g.ener.data[row + c * g.ener.rows] = element_energy_of(g, e, c, K, gather);
+}
+
+void run_pass(GroupArrays& g, const GroupPlan& plan, const Pass& pass, double* K,
+              const ElementWork& work) {
   const std::int64_t values = plan.order * plan.order;
-  const bool rhs = plan.rhs && uses_rhs(g, pass);
-  const std::int64_t rhs_count = rhs ? rhs_definition_count(c.rhs_definition) : 0;
   for (std::int64_t e = g.first_element; e <= last_element(g); ++e) {
     g.point.data[point_kind + e * g.point.rows] = g.point.data[point_kind];
-    gather_coordinates(g, e, plan.Nnode, work.coords.data());
-    element_derivatives(point_at(g, e, point_ndn_mode), layout, tables, work.coords.data(),
-                        plan.Nnode, c.jdet.data, c.NDN.data, bas, J);
-    element_matrix(g, plan, pass, e, work.coords.data(), K, work);
-    for (std::int64_t k = 0; k < rhs_count; ++k) {
-      const RhsDefinition d = rhs_definition(c.rhs_definition, k);
-      if (d.type != rhs_volume_load) continue;
-      add_rhs(d, g.info.data + e * g.info.rows, c.w.data + 3 * plan.Nw, c.jdet.data, c.NDN.data,
-              plan.Nnode, c.vect_map.data, g.dof_table.column(e), g.u.data + g.u.rows);
-    }
-    if (c.ncondense > 0)
-      condense_element(K, plan.order, c.ncondense, c.condense_ind.data, c.condense_mat.data);
+    form_element(g, plan, pass, e, work, K);
     if (!g.assembly) continue;
     if (g.energy)
-      store_energy(g, e, K, work);
+      store_energy(g, e, K, work.gather);
     else
       asm_element(g.K.ir, g.K.jc, g.K.pr, g.n, g.packed, g.lower, g.dof_table.column(e), g.map.data,
                   nullptr, nullptr, K, g.missing);
@@ -382,6 +346,42 @@ void run_pass(GroupArrays& g, const GroupPlan& plan, const Pass& pass, double* K
 }
 
 } // namespace
+
+bool law_scatters(const GroupArrays& g, const Pass& pass) {
+  return pass.law && g.assembly && g.u.rows > 0 && !g.energy && g.u.cols >= 2;
+}
+
+void form_element(const GroupArrays& g, const GroupPlan& plan, const Pass& pass, std::int64_t e,
+                  const ElementWork& w, double* K) {
+  const EltConst& c = *w.constants;
+  const ShapeTables tables{c.N.data, c.Nr.data, c.Ns.data, c.Nt.data, plan.Nw, plan.Nnode};
+  const NdnLayout layout = pass.law ? pass.law->layout : NdnLayout::block;
+  double* bas = c.bas.rows == 9 && c.bas.cols == plan.Nw ? c.bas.data : nullptr;
+  double* J = c.J.rows == 4 && c.J.cols == plan.Nw ? c.J.data : nullptr;
+  gather_coordinates(g, e, plan.Nnode, w.coords);
+  element_derivatives(point_at(g, e, point_ndn_mode), layout, tables, w.coords, plan.Nnode,
+                      c.jdet.data, c.NDN.data, bas, J);
+  element_matrix(g, plan, pass, e, w, K);
+  const std::int64_t rhs_count =
+      plan.rhs && uses_rhs(g, pass) ? rhs_definition_count(c.rhs_definition) : 0;
+  for (std::int64_t k = 0; k < rhs_count; ++k) {
+    const RhsDefinition d = rhs_definition(c.rhs_definition, k);
+    if (d.type != rhs_volume_load) continue;
+    add_rhs(d, g.info.data + e * g.info.rows, c.w.data + 3 * plan.Nw, c.jdet.data, c.NDN.data,
+            plan.Nnode, c.vect_map.data, g.dof_table.column(e), w.rhs);
+  }
+  if (c.ncondense > 0)
+    condense_element(K, plan.order, c.ncondense, c.condense_ind.data, c.condense_mat.data);
+}
+
+double element_energy_of(const GroupArrays& g, std::int64_t e, std::int64_t column, const double* K,
+                         double* gather) {
+  const std::int32_t* dofs = g.dof_table.column(e);
+  const std::int32_t* vect_map = g.constants.vect_map.data;
+  double E = element_energy(K, g.n, vect_map, dofs, g.u.column(column), gather);
+  if (g.u_imag) E += element_energy(K, g.n, vect_map, dofs, g.u_imag + column * g.u.rows, gather);
+  return E;
+}
 
 std::int64_t element_order(const GroupArrays& g) {
   if (g.point.rows < point_rows || g.point.cols < 1)
@@ -441,7 +441,13 @@ GroupPlan plan_group(const GroupArrays& g) {
 
 void run_group(GroupArrays& g, const GroupPlan& plan, double* const outputs[2]) {
   if (plan.pass_count == 0) return;
-  Work work(plan.Nnode, g.energy ? g.n : 0, plan.law_work);
+  if (run_group_parallel(g, plan, outputs[0])) return;
+  mexkit::HostBuffer<double> coords(static_cast<std::size_t>(3 * plan.Nnode));
+  mexkit::HostBuffer<double> gather(static_cast<std::size_t>(g.energy ? g.n : 0));
+  mexkit::HostBuffer<double> law(static_cast<std::size_t>(plan.law_work));
+  const bool rhs = plan.rhs || law_scatters(g, plan.passes[0]);
+  const ElementWork work{&g.constants, coords.data(), law.data(), gather.data(),
+                         rhs ? RhsTarget(g.u.data + g.u.rows) : RhsTarget()};
   std::int32_t& state = g.point.data[point_kind];
   for (int p = 0; p < plan.pass_count; ++p) {
     const Pass& pass = plan.passes[p];

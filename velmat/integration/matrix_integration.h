@@ -8,6 +8,7 @@
 #include "velmat/assembly/asm_element.h"
 #include "velmat/integration/eltconst.h"
 #include "velmat/integration/laws.h"
+#include "velmat/integration/rhs_target.h"
 
 #include <cstdint>
 
@@ -16,6 +17,10 @@ namespace integration {
 
 // Largest element matrix order the engine forms (its work matrix holds order^2 doubles).
 constexpr std::int64_t max_element_order = 4096;
+
+// point entries read per element (0-based); entry 4, the call kind, is rewritten in place.
+enum PointEntry : int { point_ndn_mode = 3, point_kind = 4, point_integ = 5, point_props = 6 };
+constexpr std::int64_t point_rows = 7;
 
 // A compressed-column sparse matrix whose values are updated in place.
 struct SparseTarget {
@@ -51,6 +56,8 @@ struct GroupArrays {
   bool energy = false; // descriptor entry 1 = -1: energies into `ener` instead of assembly
   IntMatrix cegi;      // energy mode: 1-based row of each element in `ener`
   Matrix ener;
+
+  int threads = 1; // threads the assembly mode may use (small groups use one)
 };
 
 // One integration pass: its call kind, the output it fills (0 or 1) and its strategy.
@@ -82,6 +89,32 @@ GroupPlan plan_group(const GroupArrays& g);
 // when the plan does not fill it); in assembly mode outputs[0] is the element work matrix and is
 // returned zero. Work memory is taken once for the call.
 void run_group(GroupArrays& g, const GroupPlan& plan, double* const outputs[2]);
+
+// ---- The steps of one element, shared by the element loop and the parallel assembly
+
+// One thread's arrays for the element steps: the constants, whose NDN, jdet, bas, J and
+// CondenseMat this thread writes; the coordinates (3 Nnode doubles), the law's work
+// (plan.law_work) and the energy gather vector (descriptor entry 0); where right-hand sides go.
+struct ElementWork {
+  const EltConst* constants;
+  double* coords;
+  double* law;
+  double* gather;
+  RhsTarget rhs;
+};
+
+// Whether the pass's law adds internal forces into the right-hand sides.
+bool law_scatters(const GroupArrays& g, const Pass& pass);
+
+// Element e of the pass: coordinates, shape derivatives, the element matrix added into K
+// (order-by-order, zero on entry), its right-hand sides (into w.rhs) and its condensation.
+void form_element(const GroupArrays& g, const GroupPlan& plan, const Pass& pass, std::int64_t e,
+                  const ElementWork& w, double* K);
+
+// Energy of element e with column `column` of the DOF values (and its imaginary part), from
+// its (condensed) matrix K; `gather` holds descriptor entry 0 doubles.
+double element_energy_of(const GroupArrays& g, std::int64_t e, std::int64_t column, const double* K,
+                         double* gather);
 
 } // namespace integration
 } // namespace velmat

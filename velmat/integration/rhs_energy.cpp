@@ -67,7 +67,7 @@ void check_rhs_definition(const RhsDefinition& d, std::int64_t k, std::int64_t i
 
 void add_rhs(const RhsDefinition& d, const double* info, const double* weight, const double* jdet,
              const double* NDN, std::int64_t Nnode, const std::int32_t* vect_map,
-             const std::int32_t* dofs, double* rhs) {
+             const std::int32_t* dofs, const RhsTarget& rhs) {
   const std::int32_t* map = vect_map + Nnode * d.field;
   for (std::int64_t ip = d.first_point; ip < d.first_point + d.points; ++ip) {
     const double* values = NDN + (d.value_block + ip) * Nnode;
@@ -77,7 +77,7 @@ void add_rhs(const RhsDefinition& d, const double* info, const double* weight, c
     const double coef = weight[ip] * jdet[ip] * v;
     for (std::int64_t j = 0; j < Nnode; ++j) {
       const std::int32_t row = dofs[map[j] - 1];
-      if (row >= 0) rhs[row] += coef * test[j];
+      if (row >= 0) rhs.add(row, coef * test[j]);
     }
   }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "velmat/integration/eltconst.h"
+#include "velmat/integration/rhs_target.h"
 
 #include <cstdint>
 
@@ -40,7 +41,7 @@ void check_rhs_definition(const RhsDefinition& d, std::int64_t k, std::int64_t i
 // a non-negative global row.
 void add_rhs(const RhsDefinition& d, const double* info, const double* weight, const double* jdet,
              const double* NDN, std::int64_t Nnode, const std::int32_t* vect_map,
-             const std::int32_t* dofs, double* rhs);
+             const std::int32_t* dofs, const RhsTarget& rhs);
 
 // Quadratic form x^T K x of the n-by-n K (leading dimension n) with x_k the DOF value of
 // element row k: u[dofs[VectMap(k) - 1]], 0 where that global row is negative; `x` is n work
