@@ -81,6 +81,11 @@
 %     negative: none) integrated and added into the sparse K through the n-by-n map; loads
 %     into u(:, 2); packed = -1: energies into the structure K (fields cEGI and Ener).
 %
+%   n = velmat('threadcount'), velmat('threadcount', n)
+%     The number of threads of the assembly mode (results bit for bit those of one thread);
+%     n = 0: every core this process may run on (the default, at most OMP_NUM_THREADS when
+%     set); at most 1024. Lasts until the module is cleared.
+%
 %   [Kr, Mr] = velmat('condense', k, K, M)                                 K, M in place
 %     Static condensation of DOFs k..N of the dense symmetric K (and M; may be empty).
 %
