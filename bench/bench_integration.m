@@ -10,6 +10,7 @@
 % beyond what was resident before it, and the largest difference between the results.
 if exist ('mexdir', 'var'), addpath (mexdir); end
 addpath (fullfile (fileparts (mfilename ('fullpath')), '..', 'tests', 'octave'));
+addpath (fullfile (fileparts (mfilename ('fullpath')), '..', 'toolbox'));
 if ! exist ('side', 'var'), side = 40; end
 E_mod = 200; nu = 0.3; rho = 7.8;
 n1 = side + 1; N = n1^3; D = 3 * N; E = side^3; nd = 24;

@@ -3,7 +3,7 @@
 % the built MEX folder on the path, or with build/mex present:
 %   octave-cli --eval "run('bench/bench_zelgrid.m')"
 here = fileparts(mfilename('fullpath'));
-addpath(fullfile(here, '..', 'tests', 'octave'));
+addpath(fullfile(here, '..', 'toolbox'));
 if exist('zelgrid') ~= 3
   addpath(fullfile(here, '..', 'build', 'mex'));
 end

@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 PACKAGES=(g++ cmake ninja-build googletest libgtest-dev octave liboctave-dev libopenblas-dev
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev gmsh gnuplot-nox fonts-freefont-otf)
 
 install_missing() {
   local missing=()

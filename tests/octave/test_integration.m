@@ -8,8 +8,9 @@
 %! perm = @(Nnode) reshape(reshape(1:3 * Nnode, Nnode, 3).', [], 1);
 
 %!test
-%! % single mode equals the classical element matrices after reordering, for both solids
-%! for name = {'hexa8', 'tetra4'}
+%! % single mode equals the classical element matrices after reordering, for every solid of
+%! % eltconst_solid
+%! for name = {'hexa8', 'hexa20', 'tetra4'}
 %!   [EC, props] = eltconst_solid(name{1}, E, nu, rho);
 %!   X = solid_geometry(name{1}, 0.05);
 %!   n = 3 * rows(X); p = perm(rows(X));

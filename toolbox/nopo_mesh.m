@@ -1,7 +1,7 @@
 function m = nopo_mesh(varargin)
-  % NOPO_MESH  Content of a NOPO test file with default header fields; name/value pairs set
-  % fields. counts is a struct of NOP2 counts by name: absent counts are 0, except ne, np,
-  % noe and nbegm, taken from the content, and ndim 2, ncopnp 1, ntacoo 1.
+  % NOPO_MESH  Content of a NOPO file for nopo_write, with default header fields; name/value
+  % pairs set fields. counts is a struct of NOP2 counts by name: absent counts are 0, except
+  % ne, np, noe and nbegm, taken from the content, and ndim 2, ncopnp 1, ntacoo 1.
   m = struct('big_endian', false, 'first_record', zeros(1, 24, 'uint8'), 'first_word', [], ...
              'titre', 'TEST MESH', 'date', '21/12/26', 'nomcre', 'NOPO WRITER', ...
              'typesd', 'NOPO', 'niveau', 1, 'etat', 0, 'ntacm', [], ...

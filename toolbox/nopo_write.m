@@ -83,7 +83,7 @@ function c = full_counts(m)
     end
   end
   defaults = {'ndim', 2; 'ncopnp', 1; 'ntacoo', 1};
-  for k = 1:rows(defaults)
+  for k = 1:size(defaults, 1)
     if isempty(c.(defaults{k, 1}))
       c.(defaults{k, 1}) = defaults{k, 2};
     end
@@ -92,7 +92,7 @@ function c = full_counts(m)
     c.ne = numel(m.elements);
   end
   if isempty(c.np)
-    c.np = rows(m.coords);
+    c.np = size(m.coords, 1);
   end
   if isempty(c.nbegm)
     c.nbegm = numel(m.geometry);
