@@ -118,13 +118,18 @@ constexpr VolumeTables<Nodes, Points> volume_tables(Shape shape, const Rule<Poin
   return tables;
 }
 
-// Shape-function tables of a face shape at its rule's points (derivatives along r and s).
-template <int Nodes, int Points> struct FaceTables {
+// Weights, shape-function values and their first `Dims` derivatives at a rule's points.
+template <int Nodes, int Points, int Dims> struct RuleTables {
   double weight[Points];
   double N[Points][Nodes];
-  double dN[Points][Nodes][2];
+  double dN[Points][Nodes][Dims];
 };
 
+// A face shape's tables (derivatives along r and s), and a line shape's (along r).
+template <int Nodes, int Points> using FaceTables = RuleTables<Nodes, Points, 2>;
+template <int Nodes, int Points> using LineTables = RuleTables<Nodes, Points, 1>;
+
+// Shape-function tables of a face shape at its rule's points.
 template <int Nodes, int Points>
 constexpr FaceTables<Nodes, Points> face_tables(Shape shape, const Rule<Points>& rule) {
   FaceTables<Nodes, Points> tables{};
@@ -132,13 +137,7 @@ constexpr FaceTables<Nodes, Points> face_tables(Shape shape, const Rule<Points>&
   return tables;
 }
 
-// Shape-function tables of a line shape at a Gauss line's points (derivative along r).
-template <int Nodes, int Points> struct LineTables {
-  double weight[Points];
-  double N[Points][Nodes];
-  double dN[Points][Nodes][1];
-};
-
+// Shape-function tables of a line shape at a Gauss line's points.
 template <int Nodes, int Points>
 constexpr LineTables<Nodes, Points> line_tables(Shape shape, const Line<Points>& line) {
   Rule<Points> rule{};
