@@ -213,6 +213,15 @@ void require_entries(const ElementArrays& a, const char* array, std::int64_t off
                  static_cast<long long>(size));
 }
 
+void require_coords(const ElementArrays& a, const char* name, int nodes, int columns,
+                    const char* layout) {
+  if (a.coord_rows != nodes || a.coords.size < static_cast<std::int64_t>(columns) * nodes)
+    mexkit::fail("%s needs coords with one row per node (%d rows) and %s; got %lld rows holding "
+                 "%lld values",
+                 name, nodes, layout, static_cast<long long>(a.coord_rows),
+                 static_cast<long long>(a.coords.size));
+}
+
 void require_input(const ElementArrays& a, int position, const char* purpose) {
   if (position > a.inputs)
     mexkit::fail("%s %s reads input %d, but the call has %d inputs: an absent input is no data",

@@ -122,5 +122,10 @@ void require_input(const ElementArrays& a, int position, const char* purpose);
 void require_entries(const ElementArrays& a, const char* array, std::int64_t offset,
                      std::int64_t length, std::int64_t size, const char* purpose);
 
+// Fails unless coords has one row per node of the element `name` and holds `columns` values per
+// row; `layout` names those columns in the message ("columns x, y, z").
+void require_coords(const ElementArrays& a, const char* name, int nodes, int columns,
+                    const char* layout);
+
 } // namespace elements
 } // namespace velmat

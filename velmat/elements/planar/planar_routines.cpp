@@ -26,14 +26,6 @@ const planar::PlanarVariant& variant_of(const void* element) {
   return *static_cast<const planar::PlanarVariant*>(element);
 }
 
-void require_coords(const PlanarElement& e, const ElementArrays& a) {
-  if (a.coord_rows != e.nodes || a.coords.size < 2 * e.nodes)
-    mexkit::fail("%s needs coords with one row per node (%d rows) and columns x, y; got %lld "
-                 "rows holding %lld values",
-                 e.name, e.nodes, static_cast<long long>(a.coord_rows),
-                 static_cast<long long>(a.coords.size));
-}
-
 int elastic_values(const PlanarElement& e, Scheme scheme, std::int32_t law) {
   if (scheme == Scheme::axisymmetric) return elasticity::axisymmetric_elastic_values(law);
   if (scheme == Scheme::fourier || e.isotropic_only) return 2;
@@ -112,7 +104,7 @@ std::int64_t check(const void* element, const ElementArrays& a, const Blocks& bl
                    std::int32_t kind) {
   const PlanarElement& e = *variant_of(element).element;
   const Formulation* f = variant_of(element).formulation;
-  require_coords(e, a);
+  require_coords(a, e.name, e.nodes, 2, "columns x, y");
   switch (kind) {
   case stiffness_matrix:
     require_law(e, *f, a, blocks, "stiffness (law selector and elasticity data)");

@@ -13,15 +13,6 @@ namespace {
 
 using namespace plate_shell;
 
-// coords with one row per node; `columns` the coordinates the routines read.
-void require_coords(const ElementArrays& a, int nodes, int columns) {
-  if (a.coord_rows != nodes || a.coords.size < columns * nodes)
-    mexkit::fail("%s needs coords with one row per node (%d rows) and at least %d columns; got "
-                 "%lld rows holding %lld values",
-                 a.name, nodes, columns, static_cast<long long>(a.coord_rows),
-                 static_cast<long long>(a.coords.size));
-}
-
 // The integer parameters from integ[b+7]; returns their start.
 const std::int32_t* require_parameters(const ElementArrays& a, const Blocks& blocks, int count,
                                        const char* purpose) {
@@ -33,7 +24,7 @@ const std::int32_t* require_parameters(const ElementArrays& a, const Blocks& blo
 
 std::int64_t dkt_check(const void*, const ElementArrays& a, const Blocks& blocks,
                        std::int32_t kind) {
-  require_coords(a, 3, 2);
+  require_coords(a, a.name, 3, 2, "at least 2 columns");
   switch (kind) {
   case stiffness_matrix: {
     const std::int32_t selector =
@@ -117,7 +108,7 @@ std::int64_t require_dof_count(const ElementArrays& a, const Blocks& blocks,
 
 std::int64_t mitc4_check(const void*, const ElementArrays& a, const Blocks& blocks,
                          std::int32_t kind) {
-  require_coords(a, mitc4_nodes, 3);
+  require_coords(a, a.name, mitc4_nodes, 3, "at least 3 columns");
   switch (kind) {
   case stiffness_matrix: {
     const std::int32_t* parameters = require_parameters(

@@ -16,14 +16,6 @@ const SolidElement& element_of(const void* element) {
   return *static_cast<const SolidElement*>(element);
 }
 
-void require_coords(const SolidElement& e, const ElementArrays& a) {
-  if (a.coord_rows != e.nodes || a.coords.size < 3 * e.nodes)
-    mexkit::fail("%s needs coords with one row per node (%d rows) and columns x, y, z; got %lld "
-                 "rows holding %lld values",
-                 a.name, e.nodes, static_cast<long long>(a.coord_rows),
-                 static_cast<long long>(a.coords.size));
-}
-
 // Law selector at integ[b+7], then the elasticity data it selects at props[c+2].
 std::int32_t require_law(const ElementArrays& a, const Blocks& blocks, const char* purpose) {
   require_entries(a, "integ", blocks.b + 7, 1, a.integ.size, purpose);
@@ -35,7 +27,7 @@ std::int32_t require_law(const ElementArrays& a, const Blocks& blocks, const cha
 std::int64_t check(const void* element, const ElementArrays& a, const Blocks& blocks,
                    std::int32_t kind) {
   const SolidElement& e = element_of(element);
-  require_coords(e, a);
+  require_coords(a, a.name, e.nodes, 3, "columns x, y, z");
   switch (kind) {
   case stiffness_matrix:
     require_law(a, blocks, "stiffness (law selector and elasticity data)");
