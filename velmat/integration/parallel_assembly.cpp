@@ -4,7 +4,9 @@
 // entries, right-hand sides, energies, missing entries, and where a failure stops the call);
 // last, each thread adds the values of the columns of K it owns, element by element, up to
 // that stop. Every entry of K thus receives its additions in the order of one thread, and a
-// failure leaves what one thread would have left.
+// failure leaves what one thread would have left. Chunks alternate between two sets of slots:
+// a thread that has added its columns of one chunk goes on forming the next, so that one
+// barrier per chunk suffices and the forming, shared out as it goes, evens out the adding.
 #include "velmat/integration/parallel_assembly.h"
 
 #include "common/host_buffer.h"
@@ -30,7 +32,7 @@ namespace {
 
 template <class T> using Buffer = mexkit::HostBuffer<T>;
 
-constexpr std::int64_t chunk_bytes = std::int64_t(16) << 20; // slot memory aimed at per chunk
+constexpr std::int64_t chunk_bytes = std::int64_t(8) << 20; // slot memory aimed at per chunk
 constexpr std::int64_t column_block = 64; // consecutive columns of K owned by one thread
 // Consecutive elements a thread takes at a time when forming, at most: neighbours share nodes,
 // whose columns of K and coordinates are then in the thread's cache.
@@ -167,27 +169,43 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
 
 // ---- shared state of a run
 
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Threads arriving early watch the generation for a while before sleeping: a chunk lasts a
+// few milliseconds, and waking a sleeping thread costs more than the wait itself.
 class Barrier {
 public:
   explicit Barrier(int count) : count_(count) {}
   void wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const long generation = generation_;
-    if (++arrived_ == count_) {
-      arrived_ = 0;
-      ++generation_;
+    const long generation = generation_.load(std::memory_order_acquire);
+    if (arrived_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
+      arrived_.store(0, std::memory_order_relaxed);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        generation_.store(generation + 1, std::memory_order_release);
+      }
       released_.notify_all();
       return;
     }
-    released_.wait(lock, [&] { return generation_ != generation; });
+    for (int k = 0; k < spin_limit; ++k) {
+      if (generation_.load(std::memory_order_acquire) != generation) return;
+      spin_pause();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [&] { return generation_.load(std::memory_order_acquire) != generation; });
   }
 
 private:
+  static constexpr int spin_limit = 1 << 14; // some tens of microseconds
   std::mutex mutex_;
   std::condition_variable released_;
   const int count_;
-  int arrived_ = 0;
-  long generation_ = 0;
+  std::atomic<int> arrived_{0};
+  std::atomic<long> generation_{0};
 };
 
 // The threads wait here until the host's thread has started them all (or gave up).
@@ -231,8 +249,8 @@ struct ThreadWork {
   Private<double> coords, law, gather, ndn, jdet, bas, J, condense, matrix;
   Private<std::int64_t> position; // of one element column
   EltConst constants;
-  std::exception_ptr error; // of the element formed in slot error_slot
-  std::int64_t error_slot = -1;
+  std::exception_ptr error; // of the first element this thread failed to form
+  std::int64_t error_element = -1;
 
   ThreadWork(const GroupArrays& g, const GroupPlan& plan, const Layout& l)
       : coords(count_of(3 * plan.Nnode)), law(count_of(plan.law_work)),
@@ -262,7 +280,6 @@ struct ChunkBuffers {
   Buffer<std::int32_t> offset;
   Buffer<std::int32_t> sorted;   // slot s: the element rows sorted by global row (n)
   Buffer<unsigned char> missing; // slot s: an entry with a value and no place in K
-  Buffer<std::uint16_t> owner;   // per column of K: the thread that adds into it
   Buffer<double> energies;       // slot s: one per column of the DOF values
   Buffer<std::int32_t> log_rows;
   Buffer<double> log_values;
@@ -272,11 +289,8 @@ struct ChunkBuffers {
       : values(count_of(g.energy ? 0 : l.chunk * l.pairs)),
         offset(count_of(g.energy ? 0 : l.chunk * l.pairs)),
         sorted(count_of(g.energy ? 0 : l.chunk * g.n)), missing(count_of(l.chunk)),
-        owner(count_of(g.energy ? 0 : g.K.cols)),
         energies(count_of(g.energy ? l.chunk * g.u.cols : 0)), log_rows(count_of(l.chunk * l.log)),
         log_values(count_of(l.chunk * l.log)), logs(count_of(l.chunk)) {
-    for (std::int64_t c = 0; c < static_cast<std::int64_t>(owner.size()); ++c)
-      owner[c] = static_cast<std::uint16_t>((c / column_block) % l.threads);
     for (std::int64_t s = 0; s < l.chunk; ++s) {
       logs[s].rows = log_rows.data() + s * l.log;
       logs[s].values = log_values.data() + s * l.log;
@@ -285,35 +299,63 @@ struct ChunkBuffers {
   }
 };
 
+// Per chunk, on a cache line of its own: the next slot to form, and whether an element of the
+// chunk has a missing entry with a value, failed, or logged more right-hand-side additions than
+// its log holds.
+struct alignas(64) ChunkState {
+  std::atomic<std::int64_t> next{0};
+  std::atomic<bool> trouble{false};
+};
+
+// One chunk of the group: its elements, its slots and its state.
+struct Chunk {
+  ChunkBuffers& slots;
+  ChunkState& state;
+  std::int64_t first; // element of slot 0
+  std::int64_t count;
+};
+
 struct Run {
   GroupArrays& g;
   const GroupPlan& plan;
   const Pass& pass;
   const Layout& layout;
-  ChunkBuffers& chunk;
+  ChunkBuffers* slots[2]; // chunk k uses slots[k % 2]
+  std::vector<ChunkState> states;
+  Buffer<std::uint16_t> owner; // per column of K: the thread that adds into it
   std::vector<std::unique_ptr<ThreadWork>>& work;
   const bool adds_rhs;
   Barrier barrier;
   Gate gate;
-  std::atomic<std::int64_t> next{0}; // next slot to form
-  // Of the chunks of even and odd rank: an element of the chunk has a missing entry with a
-  // value, failed, or logged more right-hand-side additions than its log holds.
-  std::atomic<bool> trouble[2] = {{false}, {false}};
-  // Set by the host's thread when the chunk's walk stops the call: the slot and the entry
+  // Set by the host's thread when a chunk's walk stops the call: the slot and the entry
   // (column-major index into the element's n-by-n block) before which the additions end.
   bool stop = false;
   std::int64_t stop_slot = 0, stop_entry = 0, stop_element = 0;
   std::exception_ptr failure;
 
-  Run(GroupArrays& g_, const GroupPlan& p, const Layout& l, ChunkBuffers& c,
-      std::vector<std::unique_ptr<ThreadWork>>& w)
-      : g(g_), plan(p), pass(p.passes[0]), layout(l), chunk(c), work(w), adds_rhs(l.log > 0),
-        barrier(l.threads) {}
+  Run(GroupArrays& g_, const GroupPlan& p, const Layout& l, ChunkBuffers& even,
+      ChunkBuffers& odd, std::vector<std::unique_ptr<ThreadWork>>& w)
+      : g(g_), plan(p), pass(p.passes[0]), layout(l), slots{&even, &odd},
+        states(count_of(chunk_count())), owner(count_of(g.energy ? 0 : g.K.cols)), work(w),
+        adds_rhs(l.log > 0), barrier(l.threads) {
+    for (std::int64_t c = 0; c < static_cast<std::int64_t>(owner.size()); ++c)
+      owner[c] = static_cast<std::uint16_t>((c / column_block) % l.threads);
+  }
 
-  bool owns(int thread, std::int32_t column) const { return chunk.owner[column] == thread; }
-  double* slot_values(std::int64_t s) const { return chunk.values.data() + s * layout.pairs; }
-  std::int32_t* slot_offsets(std::int64_t s) const {
-    return chunk.offset.data() + s * layout.pairs;
+  std::int64_t chunk_count() const {
+    return (g.element_count + layout.chunk - 1) / layout.chunk;
+  }
+  Chunk chunk(std::int64_t k) {
+    const std::int64_t first = k * layout.chunk;
+    return {*slots[k % 2], states[static_cast<std::size_t>(k)], g.first_element + first,
+            std::min(layout.chunk, g.element_count - first)};
+  }
+  bool owns(int thread, std::int32_t column) const { return owner[column] == thread; }
+  double* slot_values(const Chunk& c, std::int64_t s) const {
+    return c.slots.values.data() + s * layout.pairs;
+  }
+  std::int32_t* slot_offsets(const Chunk& c, std::int64_t s) const {
+    return c.slots.offset.data() + s * layout.pairs;
   }
   double* rhs_column() const { return g.u.data + g.u.rows; }
 };
@@ -324,14 +366,14 @@ constexpr std::int32_t offset_missing = -1, offset_skipped = -2;
 
 // The element's values in asm_element's order and their places in K; whether one with a value
 // has none.
-void place_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e, const double* K) {
+void place_slot(Run& r, ThreadWork& t, const Chunk& c, std::int64_t s, const double* K) {
   const GroupArrays& g = r.g;
   const std::int32_t n = g.n;
-  const std::int32_t* dof = g.dof_table.column(e);
-  std::int32_t* sorted = r.chunk.sorted.data() + s * n;
+  const std::int32_t* dof = g.dof_table.column(c.first + s);
+  std::int32_t* sorted = c.slots.sorted.data() + s * n;
   const std::int32_t count = sorted_element_rows(dof, n, sorted);
-  double* values = r.slot_values(s);
-  std::int32_t* offset = r.slot_offsets(s);
+  double* values = r.slot_values(c, s);
+  std::int32_t* offset = r.slot_offsets(c, s);
   std::int64_t* position = t.position.data();
   unsigned char missing = 0;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -353,55 +395,64 @@ void place_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e, const dou
       }
     }
   }
-  r.chunk.missing[s] = missing;
+  c.slots.missing[s] = missing;
 }
 
 // Returns true when the host's walk may stop the call at this element or must form it again.
-bool form_slot(Run& r, ThreadWork& t, std::int64_t s, std::int64_t e) {
+bool form_slot(Run& r, ThreadWork& t, const Chunk& c, std::int64_t s) {
+  const std::int64_t e = c.first + s;
   double* K = t.matrix.data();
   std::fill(K, K + r.layout.values, 0.0);
-  RhsLog& log = r.chunk.logs[s];
+  RhsLog& log = c.slots.logs[s];
   log.count = 0;
   const ElementWork w{&t.constants, t.coords.data(), t.law.data(), t.gather.data(),
                       r.adds_rhs ? RhsTarget(&log) : RhsTarget()};
   try {
     form_element(r.g, r.plan, r.pass, e, w, K);
   } catch (...) {
-    if (t.error_slot < 0 || s < t.error_slot) {
+    if (t.error_element < 0 || e < t.error_element) {
       t.error = std::current_exception();
-      t.error_slot = s;
+      t.error_element = e;
     }
     return true;
   }
   if (r.g.energy) {
-    for (std::int64_t c = 0; c < r.g.u.cols; ++c)
-      r.chunk.energies[s * r.g.u.cols + c] = element_energy_of(r.g, e, c, K, t.gather.data());
+    for (std::int64_t k = 0; k < r.g.u.cols; ++k)
+      c.slots.energies[s * r.g.u.cols + k] = element_energy_of(r.g, e, k, K, t.gather.data());
   } else {
-    place_slot(r, t, s, e, K);
+    place_slot(r, t, c, s, K);
   }
-  return log.overflowed() || (!r.g.energy && r.chunk.missing[s]);
+  return log.overflowed() || (!r.g.energy && c.slots.missing[s]);
 }
 
-void form_chunk(Run& r, ThreadWork& t, std::int64_t first, std::int64_t count,
-                std::atomic<bool>& trouble) {
+// Forms slots of the chunk until none is left, taking consecutive slots at a time: many at
+// first (neighbours share nodes, whose columns of K and coordinates are then in the thread's
+// cache), fewer towards the end, so that the threads finish together.
+void form_chunk(Run& r, ThreadWork& t, const Chunk& c) {
+  std::atomic<std::int64_t>& next = c.state.next;
+  const std::int64_t share = 2 * static_cast<std::int64_t>(r.layout.threads);
+  std::int64_t s0 = next.load(std::memory_order_relaxed);
   for (;;) {
-    const std::int64_t grab = r.layout.grab;
-    const std::int64_t s0 = r.next.fetch_add(grab);
-    if (s0 >= count) return;
-    for (std::int64_t s = s0; s < std::min(s0 + grab, count); ++s)
-      if (form_slot(r, t, s, first + s)) trouble.store(true);
+    if (s0 >= c.count) return;
+    const std::int64_t grab = std::clamp<std::int64_t>((c.count - s0) / share, 1, r.layout.grab);
+    if (!next.compare_exchange_weak(s0, s0 + grab, std::memory_order_relaxed)) continue;
+    bool trouble = false;
+    for (std::int64_t s = s0; s < std::min(s0 + grab, c.count); ++s)
+      trouble = form_slot(r, t, c, s) || trouble;
+    if (trouble) c.state.trouble.store(true, std::memory_order_relaxed);
+    s0 = next.load(std::memory_order_relaxed);
   }
 }
 
-void add_values(Run& r, int thread, std::int64_t first, std::int64_t count) {
+void add_values(Run& r, int thread, const Chunk& c) {
   const GroupArrays& g = r.g;
   const std::int32_t n = g.n;
-  const std::int64_t slots = r.stop ? r.stop_slot + 1 : count;
+  const std::int64_t slots = r.stop ? r.stop_slot + 1 : c.count;
   for (std::int64_t s = 0; s < slots; ++s) {
     const std::int64_t end = r.stop && s == r.stop_slot ? r.stop_entry : r.layout.pairs;
-    const std::int32_t* dof = g.dof_table.column(first + s);
-    const double* values = r.slot_values(s);
-    const std::int32_t* offset = r.slot_offsets(s);
+    const std::int32_t* dof = g.dof_table.column(c.first + s);
+    const double* values = r.slot_values(c, s);
+    const std::int32_t* offset = r.slot_offsets(c, s);
     for (std::int32_t i = 0; i < n; ++i) {
       if (dof[i] < 0 || !r.owns(thread, dof[i])) continue;
       const std::int64_t column = static_cast<std::int64_t>(i) * n;
@@ -424,12 +475,13 @@ void stop_at(Run& r, std::int64_t slot, std::int64_t element, std::int64_t entry
 
 // The element's entries with no place in K, in asm_element's order: recorded by the sink, or
 // the first one with a value stops the call. Returns false when it stopped.
-bool sink_missing(Run& r, std::int64_t s, std::int64_t e) {
+bool sink_missing(Run& r, const Chunk& c, std::int64_t s) {
   const GroupArrays& g = r.g;
   const std::int32_t n = g.n;
+  const std::int64_t e = c.first + s;
   const std::int32_t* dof = g.dof_table.column(e);
-  const double* values = r.slot_values(s);
-  const std::int32_t* offset = r.slot_offsets(s);
+  const double* values = r.slot_values(c, s);
+  const std::int32_t* offset = r.slot_offsets(c, s);
   for (std::int32_t i = 0; i < n; ++i) {
     if (dof[i] < 0) continue;
     for (std::int32_t j = 0; j < n; ++j) {
@@ -448,71 +500,72 @@ bool sink_missing(Run& r, std::int64_t s, std::int64_t e) {
   return true;
 }
 
-std::exception_ptr element_error(const Run& r, std::int64_t s) {
+std::exception_ptr element_error(const Run& r, std::int64_t e) {
   for (const auto& t : r.work)
-    if (t->error_slot == s) return t->error;
+    if (t->error_element == e) return t->error;
   return nullptr;
 }
 
 // Forms an element again on the host's thread with its right-hand sides added directly: for a
 // log too short for what the element added (it gives the same element matrix).
-void form_directly(Run& r, std::int64_t s, std::int64_t e) {
+void form_directly(Run& r, const Chunk& c, std::int64_t s) {
   ThreadWork& t = *r.work[0];
   double* K = t.matrix.data();
   std::fill(K, K + r.layout.values, 0.0);
   const ElementWork w{&t.constants, t.coords.data(), t.law.data(), t.gather.data(),
                       RhsTarget(r.rhs_column())};
-  form_element(r.g, r.plan, r.pass, e, w, K);
-  if (!r.g.energy) place_slot(r, t, s, e, K);
+  form_element(r.g, r.plan, r.pass, c.first + s, w, K);
+  if (!r.g.energy) place_slot(r, t, c, s, K);
 }
 
-// The host's walk through the chunk, in element order.
-void walk_chunk(Run& r, std::int64_t first, std::int64_t count) {
+// The host's walk through the chunk, in element order. Without trouble in the chunk it cannot
+// stop the call and runs while the other threads form the next chunk, so it then reads nothing
+// they write.
+void walk_chunk(Run& r, const Chunk& c, bool trouble) {
   GroupArrays& g = r.g;
-  for (std::int64_t s = 0; s < count; ++s) {
-    const std::int64_t e = first + s;
+  for (std::int64_t s = 0; s < c.count; ++s) {
+    const std::int64_t e = c.first + s;
     g.point.data[point_kind + e * g.point.rows] = g.point.data[point_kind];
-    if (std::exception_ptr error = element_error(r, s)) {
+    if (std::exception_ptr error = trouble ? element_error(r, e) : nullptr) {
       stop_at(r, s, e, 0, error);
       return;
     }
-    const RhsLog& log = r.chunk.logs[s];
+    const RhsLog& log = c.slots.logs[s];
     if (r.adds_rhs && log.overflowed())
-      form_directly(r, s, e);
+      form_directly(r, c, s);
     else if (r.adds_rhs)
       replay(log, r.rhs_column());
     if (g.energy) {
       const std::int64_t row = g.cegi.data[e - g.first_element] - 1;
-      for (std::int64_t c = 0; c < g.u.cols; ++c)
-        g.ener.data[row + c * g.ener.rows] = r.chunk.energies[s * g.u.cols + c];
+      for (std::int64_t k = 0; k < g.u.cols; ++k)
+        g.ener.data[row + k * g.ener.rows] = c.slots.energies[s * g.u.cols + k];
       continue;
     }
-    if (r.chunk.missing[s] && !sink_missing(r, s, e)) return;
+    if (trouble && c.slots.missing[s] && !sink_missing(r, c, s)) return;
   }
 }
 
+// Chunk k is formed while chunk k-1 is added: after the barrier that ends the forming of chunk
+// k, the host's thread walks it (the others waiting only when the walk may stop the call), each
+// thread adds its columns of chunk k, then forms slots of chunk k+1.
 void run_thread(Run& r, int thread) {
   ThreadWork& t = *r.work[static_cast<std::size_t>(thread)];
-  const bool assemble = !r.g.energy;
-  for (std::int64_t first = 0; first < r.g.element_count; first += r.layout.chunk) {
-    const std::int64_t count = std::min(r.layout.chunk, r.g.element_count - first);
-    const std::int64_t first_element = r.g.first_element + first;
-    std::atomic<bool>& trouble = r.trouble[(first / r.layout.chunk) % 2];
-    form_chunk(r, t, first_element, count, trouble);
-    r.barrier.wait();
-    if (thread == 0) r.next.store(0);
-    // Without missing entries, failures or short logs the walk cannot stop the call: the host's
-    // thread walks while the others add.
-    if (trouble.load()) {
-      if (thread == 0) walk_chunk(r, first_element, count);
+  const std::int64_t chunks = r.chunk_count();
+  form_chunk(r, t, r.chunk(0));
+  r.barrier.wait();
+  for (std::int64_t k = 0; k < chunks; ++k) {
+    const Chunk c = r.chunk(k);
+    const bool trouble = c.state.trouble.load(std::memory_order_relaxed);
+    if (trouble) {
+      if (thread == 0) walk_chunk(r, c, true);
       r.barrier.wait();
     } else if (thread == 0) {
-      walk_chunk(r, first_element, count);
+      walk_chunk(r, c, false);
     }
-    if (assemble) add_values(r, thread, first_element, count);
-    r.barrier.wait();
-    if (thread == 0) trouble.store(false);
+    if (!r.g.energy) add_values(r, thread, c);
     if (r.stop) return;
+    if (k + 1 < chunks) form_chunk(r, t, r.chunk(k + 1));
+    r.barrier.wait();
   }
 }
 
@@ -545,11 +598,11 @@ int assembly_threads(const GroupArrays& g, const GroupPlan& plan) {
 bool run_group_parallel(GroupArrays& g, const GroupPlan& plan, double* work_matrix) {
   const Layout layout = layout_of(g, plan);
   if (layout.threads < 2) return false;
-  ChunkBuffers chunk(g, layout);
+  ChunkBuffers even(g, layout), odd(g, layout);
   std::vector<std::unique_ptr<ThreadWork>> work;
   for (int t = 0; t < layout.threads; ++t)
     work.push_back(std::make_unique<ThreadWork>(g, plan, layout));
-  Run r(g, plan, layout, chunk, work);
+  Run r(g, plan, layout, even, odd, work);
   std::vector<std::thread> pool;
   pool.reserve(static_cast<std::size_t>(layout.threads - 1));
   const bool started = start_threads(r, pool);
