@@ -4,10 +4,13 @@
 // which is what the merge gives when rows cannot repeat. Every position is found before the
 // first addition, so that a call refused for an entry outside the pattern leaves K as it was;
 // the additions then run in the fixed loop order (element column outer, element row inner), so
-// results do not depend on the path.
+// results do not depend on the path. A column that stores the same rows as the column before it
+// (the DOFs of one node usually do) takes that column's positions, shifted, without a search.
 #include "velmat/assembly/asm_element.h"
 
 #include "common/error.h"
+
+#include <cstring>
 
 namespace velmat {
 namespace {
@@ -25,10 +28,6 @@ inline Position find_row(const mwIndex* ir, const mwIndex* jc, Position c, Posit
   for (mwIndex p = jc[c]; p < jc[c + 1]; ++p)
     if (static_cast<Position>(ir[p]) == r) return static_cast<Position>(p);
   return -1;
-}
-
-inline bool skipped(std::int32_t r, std::int32_t c, bool lower) {
-  return r < 0 || c < 0 || (lower && r < c);
 }
 
 // Element rows with an assembled dof, sorted by global row (insertion sort: n is small).
@@ -60,9 +59,26 @@ bool merge_column(const mwIndex* ir, const mwIndex* jc, Position c, const std::i
   return true;
 }
 
-void column_positions(const mwIndex* ir, const mwIndex* jc, Position c, const std::int32_t* dof,
-                      std::int32_t n, const std::int32_t* order, std::int32_t k,
-                      Position* position) {
+// Column c stores the rows of column c - 1, in the same order.
+inline bool repeats_previous(const mwIndex* ir, const mwIndex* jc, Position previous, Position c) {
+  if (previous < 0 || c != previous + 1) return false;
+  const mwIndex length = jc[c] - jc[previous];
+  return jc[c + 1] - jc[c] == length &&
+         std::memcmp(ir + jc[previous], ir + jc[c], length * sizeof(mwIndex)) == 0;
+}
+
+// Positions in column c of the rows dof[0 .. n). `position` holds those of column `previous`
+// (or previous is -1): when c stores the same rows, every position moves by the same shift
+// (the first match of a row lies at the same place in both).
+void column_positions(const mwIndex* ir, const mwIndex* jc, Position previous, Position c,
+                      const std::int32_t* dof, std::int32_t n, const std::int32_t* order,
+                      std::int32_t k, Position* position) {
+  if (repeats_previous(ir, jc, previous, c)) {
+    const Position shift = static_cast<Position>(jc[c]) - static_cast<Position>(jc[previous]);
+    for (std::int32_t j = 0; j < n; ++j)
+      if (position[j] >= 0) position[j] += shift;
+    return;
+  }
   if (merge_column(ir, jc, c, dof, order, k, position)) return;
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
@@ -80,13 +96,15 @@ void for_each_pair(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, boo
   Position column[merge_limit];
   const bool merge = n <= merge_limit;
   const std::int32_t k = merge ? sort_rows_by_dof(dof, n, order) : 0;
+  Position previous = -1;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t c = dof[i];
     if (c < 0) continue;
-    if (merge) column_positions(k_ir, k_jc, c, dof, n, order, k, column);
+    if (merge) column_positions(k_ir, k_jc, previous, c, dof, n, order, k, column);
+    previous = c;
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int32_t r = dof[j];
-      if (skipped(r, c, lower)) continue;
+      if (skipped_pair(r, c, lower)) continue;
       visit(i, j, r, c, merge ? column[j] : find_row(k_ir, k_jc, c, r));
     }
   }
@@ -183,13 +201,11 @@ std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::i
   return sort_rows_by_dof(dof, n, order);
 }
 
-void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n,
                               const std::int32_t* dof, const std::int32_t* order,
-                              std::int32_t sorted, std::int32_t i, std::int64_t* position) {
-  const std::int32_t c = dof[i];
-  column_positions(k_ir, k_jc, c, dof, n, order, sorted, position);
-  for (std::int32_t j = 0; j < n; ++j)
-    if (skipped(dof[j], c, lower)) position[j] = position_skipped;
+                              std::int32_t sorted, std::int64_t previous, std::int32_t i,
+                              std::int64_t* position) {
+  column_positions(k_ir, k_jc, previous, dof[i], dof, n, order, sorted, position);
 }
 
 void missing_entry(const MissingSink& missing, std::int32_t map_entry, std::int32_t row,
@@ -223,7 +239,7 @@ void check_position_map(const std::int32_t* map, std::int64_t map_size, std::int
                  static_cast<long long>(map_size), n, static_cast<long long>(needed));
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t j = 0; j < n; ++j) {
-      if (skipped(dof[j], dof[i], lower)) continue;
+      if (skipped_pair(dof[j], dof[i], lower)) continue;
       const std::int32_t entry = map[j + static_cast<std::int64_t>(i) * n];
       if (entry < 1 || entry > value_count)
         mexkit::fail("position map entry (%d,%d) is %d; it must lie in 1 .. %lld (the number of "

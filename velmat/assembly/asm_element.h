@@ -36,19 +36,27 @@ void asm_element(const mwIndex* k_ir, const mwIndex* k_jc, double* k_pr, std::in
 
 // The steps of asm_element for a caller that splits the work of one element between threads
 // (each thread owning some columns of K) and must keep asm_element's order of additions and of
-// missing entries. Positions are indices into K's values, or one of the two markers.
+// missing entries. Positions are indices into K's values, or the marker.
 constexpr std::int64_t position_missing = -1; // K stores no entry there
-constexpr std::int64_t position_skipped = -2; // asm_element skips the pair
 
 // The element rows whose DOF is assembled (dof >= 0), sorted by global row, into `order`;
 // returns their count.
 std::int32_t sorted_element_rows(const std::int32_t* dof, std::int32_t n, std::int32_t* order);
 
 // Positions of the entries (dof[j], dof[i]), j = 0 .. n-1, of element column i (dof[i] >= 0)
-// into position[0 .. n-1]; `order` and `sorted` come from sorted_element_rows.
-void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n, bool lower,
+// into position[0 .. n-1] (rows with dof[j] < 0 give position_missing); `order` and `sorted`
+// come from sorted_element_rows. `previous` is the column of K whose positions `position`
+// holds from the call before for the same element, or -1.
+void element_column_positions(const mwIndex* k_ir, const mwIndex* k_jc, std::int32_t n,
                               const std::int32_t* dof, const std::int32_t* order,
-                              std::int32_t sorted, std::int32_t i, std::int64_t* position);
+                              std::int32_t sorted, std::int64_t previous, std::int32_t i,
+                              std::int64_t* position);
+
+// Whether asm_element skips the pair (row, column) of global indices: a DOF of -1, or with
+// `lower` a row above the diagonal.
+inline bool skipped_pair(std::int32_t row, std::int32_t column, bool lower) {
+  return row < 0 || column < 0 || (lower && row < column);
+}
 
 // A value-list entry with no place in K, as asm_element handles it: a zero is dropped, the sink
 // records it, or it is reported and the call fails with "Non-existent matrix item!".

@@ -333,8 +333,8 @@ struct Run {
   std::int64_t stop_slot = 0, stop_entry = 0, stop_element = 0;
   std::exception_ptr failure;
 
-  Run(GroupArrays& g_, const GroupPlan& p, const Layout& l, ChunkBuffers& even,
-      ChunkBuffers& odd, std::vector<std::unique_ptr<ThreadWork>>& w)
+  Run(GroupArrays& g_, const GroupPlan& p, const Layout& l, ChunkBuffers& even, ChunkBuffers& odd,
+      std::vector<std::unique_ptr<ThreadWork>>& w)
       : g(g_), plan(p), pass(p.passes[0]), layout(l), slots{&even, &odd},
         states(count_of(chunk_count())), owner(count_of(g.energy ? 0 : g.K.cols)), work(w),
         adds_rhs(l.log > 0), barrier(l.threads) {
@@ -342,9 +342,7 @@ struct Run {
       owner[c] = static_cast<std::uint16_t>((c / column_block) % l.threads);
   }
 
-  std::int64_t chunk_count() const {
-    return (g.element_count + layout.chunk - 1) / layout.chunk;
-  }
+  std::int64_t chunk_count() const { return (g.element_count + layout.chunk - 1) / layout.chunk; }
   Chunk chunk(std::int64_t k) {
     const std::int64_t first = k * layout.chunk;
     return {*slots[k % 2], states[static_cast<std::size_t>(k)], g.first_element + first,
@@ -376,13 +374,15 @@ void place_slot(Run& r, ThreadWork& t, const Chunk& c, std::int64_t s, const dou
   std::int32_t* offset = r.slot_offsets(c, s);
   std::int64_t* position = t.position.data();
   unsigned char missing = 0;
+  std::int64_t previous = -1;
   for (std::int32_t i = 0; i < n; ++i) {
     if (dof[i] < 0) continue;
-    element_column_positions(g.K.ir, g.K.jc, n, g.lower, dof, sorted, count, i, position);
+    element_column_positions(g.K.ir, g.K.jc, n, dof, sorted, count, previous, i, position);
+    previous = dof[i];
     const std::int64_t start = static_cast<std::int64_t>(g.K.jc[dof[i]]);
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int64_t entry = j + static_cast<std::int64_t>(i) * n;
-      if (position[j] == position_skipped) {
+      if (skipped_pair(dof[j], dof[i], g.lower)) {
         offset[entry] = offset_skipped;
         continue;
       }

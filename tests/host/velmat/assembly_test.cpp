@@ -161,6 +161,43 @@ TEST(Asmsparse, FirstStoredRowWinsWhateverTheRowOrder) {
   EXPECT_EQ(values(k.get()), (std::vector<double>{2, 1, 0, 3, 4}));
 }
 
+// Neighbouring columns that store the same rows share their positions; every other column is
+// searched. Each entry must land on the first stored match of its row, whichever way it was
+// found.
+TEST(Asmsparse, ColumnsThatRepeatTheirNeighbourLandOnTheFirstMatch) {
+  reset_registry();
+  const std::vector<std::vector<mwIndex>> columns = {
+      {0, 1, 2, 3, 4, 5, 6},    // sorted
+      {0, 1, 2, 3, 4, 5, 6},    // repeats column 0
+      {6, 5, 4, 3, 2, 1, 0},    // the same rows in another order
+      {6, 5, 4, 3, 2, 1, 0},    // repeats column 2
+      {0, 1, 2, 3, 4, 6, 5, 5}, // row 5 stored twice
+      {0, 1, 2, 3, 4, 6, 5, 5}, // repeats column 4
+      {0, 1, 2, 3, 5, 6, 4, 4}, // as long as column 5, other rows at the end
+  };
+  auto k = pattern(7, columns);
+  const std::vector<std::int32_t> dof{0, 1, 2, 3, 4, 5, 6};
+  const std::int32_t n = 7;
+  std::vector<double> e(static_cast<std::size_t>(n * n));
+  for (std::size_t t = 0; t < e.size(); ++t) e[t] = static_cast<double>(t + 1);
+  std::vector<double> expected;
+  for (std::int32_t c = 0; c < n; ++c) {
+    std::vector<double> column(columns[c].size(), 0.0);
+    for (std::int32_t j = 0; j < n; ++j) {
+      const auto first = std::find(columns[c].begin(), columns[c].end(), dof[j]);
+      if (first != columns[c].end()) column[first - columns[c].begin()] += e[j + c * n];
+    }
+    expected.insert(expected.end(), column.begin(), column.end());
+  }
+  auto name = make_string("asmsparse");
+  auto d = descriptor(n, 0, 0, dof);
+  auto v = make_double(n, n, e);
+  auto map = full_map(n);
+  auto r = velmat(0, {name.get(), k.get(), d.get(), v.get(), map.get()});
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(k.get()), expected);
+}
+
 TEST(Asmsparse, LargeElementsGiveTheSameSumsAsSmallOnes) {
   reset_registry();
   // n = 150 with dofs 149, 148, ..., 0 into a full pattern whose columns are unsorted in half
