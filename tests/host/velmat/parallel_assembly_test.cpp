@@ -61,35 +61,42 @@ TEST(ParallelAssembly, MixedMeshGivesTheBitsOfOneThreadForEveryThreadCount) {
 }
 
 // A pair of DOFs that only element e holds (its corners 0 and 6), left out of the pattern: with
-// the registry not armed, the call fails at element e.
+// the registry not armed, the call fails at element e. The chosen elements (above the bottom
+// layer, whose corners 0 hold no DOFs) start a chunk, lie on both sides of a boundary between
+// chunks (the group of 1152 elements is formed in chunks of 144 on 8 threads) and inside a
+// later chunk.
 TEST(ParallelAssembly, FailureAtAChosenElementLeavesWhatOneThreadLeaves) {
-  const int nx = 12, ny = 12, nz = 8, chosen = 700;
+  const int nx = 12, ny = 12, nz = 8;
   const Mesh plain(nx, ny, nz, false);
-  const int r = plain.dofs[24 * chosen], c = plain.dofs[24 * chosen + 18];
-  const Mesh m(nx, ny, nz, false, {{r, c}});
-  const std::function<GroupCall(const Mesh&)> makers[] = {
-      [](const Mesh& mesh) { return stiffness_group(mesh); }, condensed_group, hyperelastic_group};
-  for (const auto& make : makers) {
-    std::vector<GroupCall> one_group;
-    one_group.push_back(make(m));
-    const Outcome one = assemble(m, one_group, 1, 0);
-    ASSERT_TRUE(one.calls[0].failed);
-    EXPECT_EQ(one.calls[0].error, "Non-existent matrix item!");
-    // Element `chosen` failed: earlier elements added, later ones did not (the last element's
-    // corner pair 0-6 is its own).
-    const int last = m.elements - 1;
-    const int lr = m.dofs[24 * last], lc = m.dofs[24 * last + 18];
-    const auto first = m.ir.begin() + static_cast<long>(m.jc[lc]);
-    const auto end = m.ir.begin() + static_cast<long>(m.jc[lc + 1]);
-    const auto at = std::find(first, end, static_cast<mwIndex>(lr));
-    ASSERT_NE(at, end);
-    EXPECT_EQ(one.K[static_cast<std::size_t>(at - m.ir.begin())], 0.0);
-    EXPECT_GT(max_abs(one.K), 0);
-    EXPECT_EQ(one.points[0][4 + 7 * chosen], one.points[0][4]);
-    EXPECT_EQ(one.points[0][4 + 7 * (chosen + 1)], 0) << "point of a later element written";
-    std::vector<GroupCall> many_group;
-    many_group.push_back(make(m));
-    expect_same(one, assemble(m, many_group, 8, 0), 8);
+  for (const int chosen : {144, 287, 288, 700}) {
+    SCOPED_TRACE(chosen);
+    const int r = plain.dofs[24 * chosen], c = plain.dofs[24 * chosen + 18];
+    const Mesh m(nx, ny, nz, false, {{r, c}});
+    const std::function<GroupCall(const Mesh&)> makers[] = {
+        [](const Mesh& mesh) { return stiffness_group(mesh); }, condensed_group,
+        hyperelastic_group};
+    for (const auto& make : makers) {
+      std::vector<GroupCall> one_group;
+      one_group.push_back(make(m));
+      const Outcome one = assemble(m, one_group, 1, 0);
+      ASSERT_TRUE(one.calls[0].failed);
+      EXPECT_EQ(one.calls[0].error, "Non-existent matrix item!");
+      // Element `chosen` failed: later ones did not add (the last element's corner pair 0-6 is
+      // its own), earlier ones did.
+      const int last = m.elements - 1;
+      const int lr = m.dofs[24 * last], lc = m.dofs[24 * last + 18];
+      const auto first = m.ir.begin() + static_cast<long>(m.jc[lc]);
+      const auto end = m.ir.begin() + static_cast<long>(m.jc[lc + 1]);
+      const auto at = std::find(first, end, static_cast<mwIndex>(lr));
+      ASSERT_NE(at, end);
+      EXPECT_EQ(one.K[static_cast<std::size_t>(at - m.ir.begin())], 0.0);
+      EXPECT_GT(max_abs(one.K), 0);
+      EXPECT_EQ(one.points[0][4 + 7 * chosen], one.points[0][4]);
+      EXPECT_EQ(one.points[0][4 + 7 * (chosen + 1)], 0) << "point of a later element written";
+      std::vector<GroupCall> many_group;
+      many_group.push_back(make(m));
+      expect_same(one, assemble(m, many_group, 8, 0), 8);
+    }
   }
 }
 
