@@ -75,6 +75,17 @@ ArrayPtr full_map(std::int32_t n) {
   return mexhost::make_int32(n, n, map);
 }
 
+// "asmsparse" of the full n-by-n element matrix e (column-major) with the given dofs into k.
+mexhost::CallResult add_full_element(mxArray* k, const std::vector<std::int32_t>& dof,
+                                     const std::vector<double>& e) {
+  const auto n = static_cast<std::int32_t>(dof.size());
+  auto name = make_string("asmsparse");
+  auto d = descriptor(n, 0, 0, dof);
+  auto v = make_double(n, n, e);
+  auto map = full_map(n);
+  return velmat(0, {name.get(), k, d.get(), v.get(), map.get()});
+}
+
 // The 4-by-4 global pattern of the fixtures: full except entries (0,3) and (3,0).
 ArrayPtr global_pattern() {
   return pattern(4, {{0, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, 3}, {1, 2, 3}});
@@ -189,11 +200,7 @@ TEST(Asmsparse, ColumnsThatRepeatTheirNeighbourLandOnTheFirstMatch) {
     }
     expected.insert(expected.end(), column.begin(), column.end());
   }
-  auto name = make_string("asmsparse");
-  auto d = descriptor(n, 0, 0, dof);
-  auto v = make_double(n, n, e);
-  auto map = full_map(n);
-  auto r = velmat(0, {name.get(), k.get(), d.get(), v.get(), map.get()});
+  const auto r = add_full_element(k.get(), dof, e);
   ASSERT_FALSE(r.failed) << r.error;
   EXPECT_EQ(values(k.get()), expected);
 }
@@ -211,11 +218,7 @@ TEST(Asmsparse, LargeElementsGiveTheSameSumsAsSmallOnes) {
   for (std::int32_t j = 0; j < n; ++j) dof[j] = n - 1 - j;
   std::vector<double> e(static_cast<std::size_t>(n * n));
   for (std::size_t t = 0; t < e.size(); ++t) e[t] = static_cast<double>(t) + 0.5;
-  auto name = make_string("asmsparse");
-  auto d = descriptor(n, 0, 0, dof);
-  auto v = make_double(n, n, e);
-  auto map = full_map(n);
-  auto r = velmat(0, {name.get(), k.get(), d.get(), v.get(), map.get()});
+  const auto r = add_full_element(k.get(), dof, e);
   ASSERT_FALSE(r.failed) << r.error;
   const std::vector<double> result = dense(k.get());
   for (std::int32_t i = 0; i < n; ++i)
