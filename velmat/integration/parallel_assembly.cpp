@@ -32,7 +32,7 @@ namespace {
 
 template <class T> using Buffer = mexkit::HostBuffer<T>;
 
-constexpr std::int64_t chunk_bytes = std::int64_t(8) << 20; // slot memory aimed at per chunk
+constexpr std::int64_t chunk_bytes = std::int64_t(16) << 20; // slot memory aimed at per chunk
 constexpr std::int64_t column_block = 64; // consecutive columns of K owned by one thread
 // Consecutive elements a thread takes at a time when forming, at most: neighbours share nodes,
 // whose columns of K and coordinates are then in the thread's cache.
@@ -285,12 +285,15 @@ struct ChunkBuffers {
   Buffer<double> log_values;
   Buffer<RhsLog> logs;
 
+  // The values, offsets and sorted rows of a slot are written before they are read: the host
+  // need not clear them first.
   ChunkBuffers(const GroupArrays& g, const Layout& l)
-      : values(count_of(g.energy ? 0 : l.chunk * l.pairs)),
-        offset(count_of(g.energy ? 0 : l.chunk * l.pairs)),
-        sorted(count_of(g.energy ? 0 : l.chunk * g.n)), missing(count_of(l.chunk)),
-        energies(count_of(g.energy ? l.chunk * g.u.cols : 0)), log_rows(count_of(l.chunk * l.log)),
-        log_values(count_of(l.chunk * l.log)), logs(count_of(l.chunk)) {
+      : values(count_of(g.energy ? 0 : l.chunk * l.pairs), mexkit::uninitialized),
+        offset(count_of(g.energy ? 0 : l.chunk * l.pairs), mexkit::uninitialized),
+        sorted(count_of(g.energy ? 0 : l.chunk * g.n), mexkit::uninitialized),
+        missing(count_of(l.chunk)), energies(count_of(g.energy ? l.chunk * g.u.cols : 0)),
+        log_rows(count_of(l.chunk * l.log)), log_values(count_of(l.chunk * l.log)),
+        logs(count_of(l.chunk)) {
     for (std::int64_t s = 0; s < l.chunk; ++s) {
       logs[s].rows = log_rows.data() + s * l.log;
       logs[s].values = log_values.data() + s * l.log;
