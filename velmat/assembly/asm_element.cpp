@@ -67,9 +67,10 @@ inline bool repeats_previous(const mwIndex* ir, const mwIndex* jc, Position prev
          std::memcmp(ir + jc[previous], ir + jc[c], length * sizeof(mwIndex)) == 0;
 }
 
-// Positions in column c of the rows dof[0 .. n). `position` holds those of column `previous`
-// (or previous is -1): when c stores the same rows, every position moves by the same shift
-// (the first match of a row lies at the same place in both).
+// Positions in column c of the rows dof[0 .. n) (-1 for a row without a DOF or not stored).
+// `position` holds those of column `previous` (or previous is -1): when c stores the same rows,
+// every position moves by the same shift (the first match of a row lies at the same place in
+// both).
 void column_positions(const mwIndex* ir, const mwIndex* jc, Position previous, Position c,
                       const std::int32_t* dof, std::int32_t n, const std::int32_t* order,
                       std::int32_t k, Position* position) {
@@ -79,7 +80,12 @@ void column_positions(const mwIndex* ir, const mwIndex* jc, Position previous, P
       if (position[j] >= 0) position[j] += shift;
     return;
   }
-  if (merge_column(ir, jc, c, dof, order, k, position)) return;
+  if (merge_column(ir, jc, c, dof, order, k, position)) {
+    if (k < n) // the merge leaves the rows without a DOF alone
+      for (std::int32_t j = 0; j < n; ++j)
+        if (dof[j] < 0) position[j] = -1;
+    return;
+  }
   for (std::int32_t j = 0; j < n; ++j) position[j] = dof[j] < 0 ? -1 : find_row(ir, jc, c, dof[j]);
 }
 
