@@ -156,8 +156,8 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
   if (!g.assembly || plan.pass_count != 1 || g.threads < 2) return l;
   std::int64_t threads =
       std::min<std::int64_t>(g.threads, g.element_count * l.values / min_thread_work);
-  // Very large elements: at most a few chunk budgets of slots, one per thread.
-  threads = std::min(threads, std::max<std::int64_t>(1, 4 * chunk_bytes / l.slot_bytes));
+  // Very large elements: both sets of slots, one slot per thread each, within four budgets.
+  threads = std::min(threads, std::max<std::int64_t>(1, 2 * chunk_bytes / l.slot_bytes));
   if (threads < 2 || !one_ndn_mode(g) || shares_memory(g, plan) || long_column(g)) return l;
   l.threads = static_cast<int>(threads);
   const std::int64_t spread = (g.element_count + chunks_per_group - 1) / chunks_per_group;
