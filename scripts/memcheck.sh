@@ -58,7 +58,7 @@ run_test() {
   (cd "$LOGS" && valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
       --keep-debuginfo=yes --fullpath-after= --num-callers=40 --log-file="$LOGS/$name.valgrind" \
       octave-cli --norc --quiet --no-history --eval \
-      "addpath('$BUILD/mex'); addpath('$ROOT/tests/octave'); run_test_file('$file')" \
+      "addpath('$BUILD/mex'); addpath('$ROOT/toolbox'); addpath('$ROOT/tests/octave'); run_test_file('$file')" \
       > "$LOGS/$name.out" 2>&1 < /dev/null)
   echo $? > "$LOGS/$name.status"
 }
