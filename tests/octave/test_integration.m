@@ -246,18 +246,18 @@
 %! for f = {'NDN', 'jdet', 'bas', 'J'}
 %!   S = EC; S.bas = zeros(9, 4); S.J = zeros(4, 4);
 %!   S.(f{1}) = complex(S.(f{1}), 1);
-%!   before = value_copy(S);
+%!   before = deep_copy(S);
 %!   msg = refusal_message(@() velmat('buildndn', 23, S, [X zeros(4, 1)]));
 %!   assert(strfind(msg, sprintf('EltConst.%s is complex; it receives results in place', f{1})));
-%!   assert(value_copy(S), before);
+%!   assert(deep_copy(S), before);
 %! end
 %! m = integration_mesh(1, 1, 1);
 %! [EC, props] = eltconst_solid('hexa8', E, nu, rho);
-%! K = m.K; velmat('fillvalue', K, 1); K = K * (1 + 1i); before = value_copy(K);
+%! K = m.K; velmat('fillvalue', K, 1); K = K * (1 + 1i); before = deep_copy(K);
 %! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
 %!                       m.integ, props, [], m.map, [], EC, zeros(rows(K), 1), K, m.desc));
 %! assert(strfind(msg, 'input 13 (the global matrix) must be a real sparse double matrix; it is complex sparse double'));
-%! assert(value_copy(K), before);
+%! assert(deep_copy(K), before);
 %! en = struct('cEGI', int32(1), 'Ener', complex(0, 0));
 %! msg = refusal_message(@() velmat('matrixintegration', m.dofs, m.NodePos, m.Node, m.point, ...
 %!                       m.integ, props, [], m.map, [], EC, ones(rows(K), 1), en, int32([24 -1 0])));
@@ -319,12 +319,12 @@
 %!   a = base;
 %!   eval(cases{k, 1});
 %!   shared = a;  % every array of `shared` shares its data with the one of `a`
-%!   before = value_copy(a);
+%!   before = deep_copy(a);
 %!   args = struct2cell(a);
 %!   msg = refusal_message(@() velmat('matrixintegration', args{:}));
 %!   assert(! isempty(strfind(msg, cases{k, 2})), 'case %d: %s', k, msg);
-%!   assert(value_copy(a), before);
-%!   assert(value_copy(shared), before);
+%!   assert(deep_copy(a), before);
+%!   assert(deep_copy(shared), before);
 %! end
 
 %!test
@@ -377,11 +377,11 @@
 %! for k = 1:rows(cases)
 %!   S = EC;
 %!   eval(cases{k, 2});
-%!   before = value_copy(S);
+%!   before = deep_copy(S);
 %!   msg = refusal_message(@() velmat('buildndn', cases{k, 1}, S, [X zeros(4, 1)]));
 %!   assert(msg, ['velmat: ' cases{k, 3}]);
-%!   assert(value_copy(S), before);
-%!   assert(value_copy(EC.NDN), 7 * ones(4, 12));
+%!   assert(deep_copy(S), before);
+%!   assert(deep_copy(EC.NDN), 7 * ones(4, 12));
 %! end
 
 %!error <Problem of row allocation in jdet>
