@@ -1,20 +1,15 @@
 // Triad constructions of "basis" and "basiselt".
 #include "trivex/bases.h"
 
+#include "common/vec3.h"
+
 #include <cmath>
 
 namespace trivex {
 namespace {
 
-double dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void cross(const double* a, const double* b, double* out) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
+using mexkit::vec3::cross;
+using mexkit::vec3::dot;
 
 void scale(double* v, double factor) {
   for (int i = 0; i < 3; ++i) v[i] *= factor;

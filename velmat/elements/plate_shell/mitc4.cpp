@@ -5,6 +5,7 @@
 #include "velmat/elements/plate_shell/mitc4.h"
 
 #include "common/host.h"
+#include "common/vec3.h"
 #include "velmat/elements/packed_btdb.h"
 #include "velmat/elements/reference/centred_square.h"
 #include "velmat/materials/shell_contravariant.h"
@@ -23,15 +24,8 @@ constexpr int dofs = mitc4_five_dofs;
 constexpr double director_penalty = 100000; // times E, on phi along the director
 constexpr double drilling_factor = 100;     // times E A h_n, on (omega_n - phi_n)^2
 
-double dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
+using mexkit::vec3::cross;
+using mexkit::vec3::dot;
 
 // Where the shape table keeps the values of point p (0..3) of a set (0 integration, 1 tying).
 const double* table_N(const double* table, int set, int p) {
