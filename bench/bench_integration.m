@@ -32,6 +32,14 @@ velmat ('matrixintegration', dofs, NodePos, Node, point, integ, props, [], map, 
         K1, int32 ([nd 0 0]));
 t_engine = toc;
 peak_kb = kb (status (), 'VmHWM') - rss_before;
+% The same call on the host's thread alone (the call above uses every core by default).
+threads = velmat ('threadcount');
+velmat ('threadcount', 1); velmat ('fillvalue', K1, 0);
+tic;
+velmat ('matrixintegration', dofs, NodePos, Node, point, integ, props, [], map, [], EC, u, ...
+        K1, int32 ([nd 0 0]));
+t_engine1 = toc;
+velmat ('threadcount', threads);
 pattern_mb = (nnz (K1) * 16 + (D + 1) * 8) / 2^20;
 inputs_mb = (numel (dofs) * 4 + numel (NodePos) * 4 + numel (Node) * 8 + numel (point) * 4) / 2^20;
 
@@ -95,8 +103,10 @@ d12 = full (max (abs (K1(:) - K2(:)))) / scale;
 d14 = full (max (abs (K1(:) - K4(:)))) / scale;
 
 printf ('hexa8 mesh %d^3: %d elements, %d DOFs, %d stored entries\n', side, E, D, nnz (K1));
-printf ('matrixintegration call   %8.3f s  %9.0f elements/s  = %.3f x sparse() alone\n', ...
-        t_engine, E / t_engine, t_engine / t_sparse);
+printf ('matrixintegration call   %8.3f s  %9.0f elements/s  = %.3f x sparse() alone (%d threads)\n', ...
+        t_engine, E / t_engine, t_engine / t_sparse, threads);
+printf ('  on one thread           %8.3f s  %9.0f elements/s  = %.3f x sparse() alone\n', ...
+        t_engine1, E / t_engine1, t_engine1 / t_sparse);
 printf ('classical road (loop)    %8.3f s  %9.0f elements/s  = %.3f x sparse() alone\n', ...
         t_classical, E / t_classical, t_classical / t_sparse);
 printf ('sparse(I,J,V) alone      %8.3f s  %9.0f elements/s  (%d triplets)\n', t_sparse, ...
