@@ -378,27 +378,11 @@ void place_slot(Run& r, ThreadWork& t, const Chunk& c, std::int64_t s, const dou
   std::int64_t* position = t.position.data();
   unsigned char missing = 0;
   std::int64_t previous = -1;
-  // Every pair is assembled (no DOF of -1, no triangle): the entries need no test but the place.
-  const bool every_pair = !g.lower && count == n;
   for (std::int32_t i = 0; i < n; ++i) {
     if (dof[i] < 0) continue;
     element_column_positions(g.K.ir, g.K.jc, n, dof, sorted, count, previous, i, position);
     previous = dof[i];
     const std::int64_t start = static_cast<std::int64_t>(g.K.jc[dof[i]]);
-    if (every_pair) {
-      const std::int64_t column = static_cast<std::int64_t>(i) * n;
-      bool lost = false;
-      for (std::int32_t j = 0; j < n; ++j) {
-        const double v = K[g.map.data[column + j] - 1];
-        const bool placed = position[j] >= 0;
-        values[column + j] = v;
-        offset[column + j] =
-            placed ? static_cast<std::int32_t>(position[j] - start) : offset_missing;
-        lost |= !placed && v != 0;
-      }
-      missing = missing || lost;
-      continue;
-    }
     for (std::int32_t j = 0; j < n; ++j) {
       const std::int64_t entry = j + static_cast<std::int64_t>(i) * n;
       if (skipped_pair(dof[j], dof[i], g.lower)) {
