@@ -36,6 +36,12 @@ inline void rank_one(double* __restrict block, std::int64_t ld, const double* __
 }
 
 template <int Nodes>
+inline void copy_block(const double* from, std::int64_t from_ld, double* to, std::int64_t to_ld) {
+  for (std::int64_t a = 0; a < Nodes; ++a)
+    for (std::int64_t b = 0; b < Nodes; ++b) to[a * to_ld + b] = from[a * from_ld + b];
+}
+
+template <int Nodes>
 void integrate_terms(const IntMatrix& rule, const double* props, const double* weight,
                      const double* jdet, const double* NDN, std::int64_t Nnode, double* K,
                      std::int64_t ld) {
@@ -48,11 +54,24 @@ void integrate_terms(const IntMatrix& rule, const double* props, const double* w
     double* block = K + rule(t, rule_row) + rule(t, rule_column) * ld;
     const double* test = NDN + rule(t, rule_test) * Nnode;
     const double* trial = NDN + rule(t, rule_trial) * Nnode;
-    for (std::int64_t q = 0; q < points; ++q) {
-      const double coef = sign * props[index + q * step] * weight[first + q] * jdet[first + q];
-      if (coef == 0) continue;
-      rank_one<Nodes>(block, ld, test + q * Nnode, trial + q * Nnode, coef, Nnode);
+    const auto add_points = [&](double* target, std::int64_t target_ld) {
+      for (std::int64_t q = 0; q < points; ++q) {
+        const double coef = sign * props[index + q * step] * weight[first + q] * jdet[first + q];
+        if (coef == 0) continue;
+        rank_one<Nodes>(target, target_ld, test + q * Nnode, trial + q * Nnode, coef, Nnode);
+      }
+    };
+    if (Nodes == 0) {
+      add_points(block, ld);
+      continue;
     }
+    // A block of known size is worked on in a copy that the compiler keeps in registers over
+    // the term's points: the same additions in the same order, without a load and a store of
+    // the block per point.
+    double local[Nodes > 0 ? Nodes * Nodes : 1];
+    copy_block<Nodes>(block, ld, local, Nodes);
+    add_points(local, Nodes);
+    copy_block<Nodes>(local, Nodes, block, ld);
   }
 }
 
