@@ -182,7 +182,7 @@ ArrayPtr decode_argument(Reader& r, int module, int depth,
     return mexhost::make_string(names[r.byte() % count]);
   }
   case in::text: {
-    std::string s(r.byte() % 48, ' ');
+    std::string s(r.byte() % in::max_text, ' ');
     for (char& c : s) c = static_cast<char>(r.byte());
     return mexhost::make_string(s);
   }

@@ -9,7 +9,8 @@
 //
 // Tags (byte % tag_count):
 //   name     index       one of the module's command or element names (velmat's come from its
-//                        element and command tables)
+//                        element and command tables; the seeds spell names as text, which
+//                        a new table row leaves unchanged)
 //   text     len chars   free text, len % 48 characters
 //   dense    cls m n mode values
 //                        numeric array of class classes[cls % class_count], m-by-n (at most
@@ -56,6 +57,8 @@ enum Tag : std::uint8_t {
   same,
   tag_count
 };
+
+constexpr std::size_t max_text = 48; // a text argument holds len % max_text characters
 
 enum Mode : std::uint8_t { palette_bytes = 0, raw_bytes = 1, palette_fill = 2, mode_count = 3 };
 

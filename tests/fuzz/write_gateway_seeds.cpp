@@ -31,19 +31,25 @@ template <class T> void append_raw(Bytes& out, const T& value) {
   out.insert(out.end(), b, b + sizeof(T));
 }
 
-Bytes name(int module, const char* text) {
-  std::size_t count;
-  const char* const* names = in::names_of(module, count);
-  for (std::size_t k = 0; k < count; ++k)
-    if (std::strcmp(names[k], text) == 0) return {in::name, static_cast<std::uint8_t>(k)};
-  std::fprintf(stderr, "no name %s\n", text);
-  std::abort();
-}
-
 Bytes text(const std::string& s) {
+  if (s.size() >= in::max_text) {
+    std::fprintf(stderr, "text %s is longer than an input holds\n", s.c_str());
+    std::abort();
+  }
   Bytes out{in::text, static_cast<std::uint8_t>(s.size())};
   out.insert(out.end(), s.begin(), s.end());
   return out;
+}
+
+// A command or element name of the module, written out as text rather than by its index in
+// the module's list, so that a row added to a table leaves the seeds as they are.
+Bytes name(int module, const char* name_text) {
+  std::size_t count;
+  const char* const* names = in::names_of(module, count);
+  for (std::size_t k = 0; k < count; ++k)
+    if (std::strcmp(names[k], name_text) == 0) return text(name_text);
+  std::fprintf(stderr, "no name %s\n", name_text);
+  std::abort();
 }
 
 Bytes doubles(int m, int n, const std::vector<double>& values) {
@@ -369,6 +375,11 @@ std::vector<std::pair<std::string, Bytes>> command_seeds() {
       {"velmat_version", call(v, 1, {})},
       {"velmat_cvs", call(v, 1, {name(v, "cvs")})},
       {"velmat_unknown_command", call(v, 1, {text("matrixintegral")})},
+      // The name tag itself, at index 0 (the first name of each list stays where it is), so
+      // that the seeds reach its decoding too.
+      {"velmat_first_name_by_index", call(v, 1, {Bytes{in::name, 0}})},
+      {"trivex_first_name_by_index", call(t, 1, {Bytes{in::name, 0}})},
+      {"stepra_first_name_by_index", call(s, 1, {Bytes{in::name, 0}})},
       // 2-by-2 packed element into a 3-by-3 matrix, through the 1-based map.
       {"velmat_asmsparse_packed",
        call(v, 1,
