@@ -3,9 +3,7 @@ function [K, M, point] = integration_single(EC, X, props, kind, varargin)
   % X (one row per node): point = [0 0 0 mode kind 0 0]', integ = [0 0 Ndof0]'. Optional
   % name/value pairs: 'mode' (3), 'ndof' (3 rows of X), 'element' (1).
   opt = struct('mode', 3, 'ndof', 3 * rows(X), 'element', 1);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   Nnode = rows(X);
   Node = [(1:Nnode)' zeros(Nnode, 3) X zeros(Nnode, 3 - columns(X))];
   NodePos = int32((1:Nnode)');

@@ -5,9 +5,7 @@ function [K, f, W, u] = law_group(EC, X, props, kind, u, varargin)
   % (node-major, full), the right-hand side added into the second column of the DOF values,
   % the returned work matrix and the DOF values after the call.
   opt = struct('fields', 3, 'mode', 3, 'initial', []);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   Nnode = rows(X); F = opt.fields; n = F * Nnode;
   Node = [(1:Nnode)' zeros(Nnode, 3) X];
   dofs = int32((0:n - 1)');

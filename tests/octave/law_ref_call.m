@@ -6,9 +6,7 @@ function [K, f, after] = law_ref_call(EC, X, props, kind, u, varargin)
   % global matrix, the forces added into the second column (field-major), and the call's
   % in-place arguments afterwards.
   opt = struct('fields', 3, 'mode', 3, 'initial', []);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   Nnode = rows(X); F = opt.fields; n = F * Nnode; ng = n + 5;
   [~, order] = sort(sin(1:ng));
   rows_of = order(1:n)' - 1;                  % distinct global rows, shuffled

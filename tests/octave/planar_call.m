@@ -6,9 +6,7 @@ function [out, point, integ] = planar_call(name, kind, X, varargin)
   % 'input6', 'input7'.
   opt = struct('problem', 1, 'law', 1, 'elastic', [1 0.3], 'alpha', [], 'rho', 1, 'factor', 1, ...
                'length', 0, 'flags', zeros(1, 8), 'input6', [], 'input7', []);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   n = 2 * rows(X);
   if strcmp(name, 'q9a')
     n = 27;
@@ -24,7 +22,5 @@ function [out, point, integ] = planar_call(name, kind, X, varargin)
   if ~isempty(opt.input6) || ~isempty(opt.input7)
     args = [args {opt.input6, opt.input7}];
   end
-  out = velmat(args{:});
-  point = args{2};
-  integ = args{3};
+  [out, point, integ] = element_call(args, 1);
 end

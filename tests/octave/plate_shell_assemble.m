@@ -4,9 +4,7 @@ function [K, F] = plate_shell_assemble(name, nodes, conn, per_node, varargin)
   % Options: 'props', 'params' (as plate_shell_call), 'loads' (one row of load values per node:
   % the pressure of dktp, the five densities of mitc4), 'directors' (one row per node).
   opt = struct('props', [1 1 200 0.3 0.1], 'params', 0, 'loads', [], 'directors', []);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   ndof = per_node * rows(nodes);
   ne = rows(conn); m = columns(conn) * per_node;
   I = zeros(m * m, ne); J = I; V = I;

@@ -6,9 +6,7 @@ function [out, point, integ, out2] = plate_shell_call(name, kind, X, varargin)
   % passed up to the last one given, [] standing for those left out before it.
   opt = struct('props', [1 1 200 0.3 0.1], 'params', 0, 'n', [], 'length', 0, 'length2', 0, ...
                'input6', [], 'input7', [], 'input8', [], 'input9', [], 'nout', 1);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   if isempty(opt.n)
     if strcmp(name, 'dktp')
       opt.n = 9;
@@ -26,12 +24,5 @@ function [out, point, integ, out2] = plate_shell_call(name, kind, X, varargin)
   if ~isempty(last)
     args = [args extra(1:last)];
   end
-  if opt.nout == 2
-    [out, out2] = velmat(args{:});
-  else
-    out = velmat(args{:});
-    out2 = [];
-  end
-  point = args{2};
-  integ = args{3};
+  [out, point, integ, out2] = element_call(args, opt.nout);
 end

@@ -5,9 +5,7 @@ function [out, point, integ, out2] = solid_call(name, kind, X, varargin)
   % 'flags' (zeros), 'input6', 'input7', 'nout' (1).
   opt = struct('elastic', [200 0.3], 'law', 2, 'rho', 1, 'factor', 1, 'length', 0, ...
                'flags', zeros(1, 12), 'input6', [], 'input7', [], 'nout', 1);
-  for k = 1:2:numel(varargin)
-    opt.(varargin{k}) = varargin{k + 1};
-  end
+  opt = name_value_options(opt, varargin);
   n = 3 * rows(X);
   point = int32([opt.length 0 0 0 kind 0 0 0 opt.flags]);
   integ = int32([0 0 n 0 0 0 0 opt.law]);
@@ -16,13 +14,5 @@ function [out, point, integ, out2] = solid_call(name, kind, X, varargin)
   if ~isempty(opt.input6) || ~isempty(opt.input7)
     args = [args {opt.input6, opt.input7}];
   end
-  if opt.nout == 2
-    [out, out2] = velmat(args{:});
-  else
-    out = velmat(args{:});
-    out2 = [];
-  end
-  % velmat writes into the caller's point and integ: hand back the arrays it was given.
-  point = args{2};
-  integ = args{3};
+  [out, point, integ, out2] = element_call(args, opt.nout);
 end
