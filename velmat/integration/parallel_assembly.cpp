@@ -3,10 +3,13 @@
 // each value's place in K; the host's thread then walks the chunk in element order (point
 // entries, right-hand sides, energies, missing entries, and where a failure stops the call);
 // last, each thread adds the values of the columns of K it owns, element by element, up to
-// that stop. Every entry of K thus receives its additions in the order of one thread, and a
-// failure leaves what one thread would have left. Chunks alternate between two sets of slots:
-// a thread that has added its columns of one chunk goes on forming the next, so that one
-// barrier per chunk suffices and the forming, shared out as it goes, evens out the adding.
+// that stop. A chunk is cut into one part per thread, which that thread forms first; a column's
+// owner for the chunk is the thread whose part holds the first element adding into it, so that
+// most values are added by the thread that formed them. Every entry of K thus receives its
+// additions in the order of one thread, and a failure leaves what one thread would have left.
+// Chunks alternate between two sets of slots: a thread that has added its columns of one chunk
+// goes on forming the next, so that one barrier per chunk suffices and the forming, shared out
+// as it goes, evens out the adding.
 #include "velmat/integration/parallel_assembly.h"
 
 #include "common/host_buffer.h"
@@ -33,7 +36,6 @@ namespace {
 template <class T> using Buffer = mexkit::HostBuffer<T>;
 
 constexpr std::int64_t chunk_bytes = std::int64_t(16) << 20; // slot memory aimed at per chunk
-constexpr std::int64_t column_block = 64; // consecutive columns of K owned by one thread
 // Consecutive elements a thread takes at a time when forming, at most: neighbours share nodes,
 // whose columns of K and coordinates are then in the thread's cache.
 constexpr std::int64_t max_grab = 64;
@@ -128,6 +130,7 @@ struct Layout {
   int threads = 1;
   std::int64_t chunk = 0;      // elements per chunk
   std::int64_t grab = 1;       // elements a thread takes at a time
+  std::int64_t part = 0;       // slots of a chunk that a thread forms first (its part)
   std::int64_t values = 0;     // element matrix doubles (order^2)
   std::int64_t pairs = 0;      // entries handed to the assembly (n^2)
   std::int64_t log = 0;        // right-hand-side additions logged per element
@@ -164,6 +167,7 @@ Layout layout_of(const GroupArrays& g, const GroupPlan& plan) {
   const std::int64_t budget = std::max<std::int64_t>(threads, chunk_bytes / l.slot_bytes);
   l.chunk = std::min({std::max(spread, 4 * threads), budget, g.element_count});
   l.grab = std::clamp<std::int64_t>(l.chunk / (4 * threads), 1, max_grab);
+  l.part = (l.chunk + threads - 1) / threads;
   return l;
 }
 
@@ -306,15 +310,21 @@ struct ChunkBuffers {
 // chunk has a missing entry with a value, failed, or logged more right-hand-side additions than
 // its log holds.
 struct alignas(64) ChunkState {
-  std::atomic<std::int64_t> next{0};
   std::atomic<bool> trouble{false};
+};
+
+// The next slot to form of one thread's part of a chunk, on a cache line of its own.
+struct alignas(64) PartCounter {
+  std::atomic<std::int64_t> next{0};
 };
 
 // One chunk of the group: its elements, its slots and its state.
 struct Chunk {
   ChunkBuffers& slots;
   ChunkState& state;
-  std::int64_t first; // element of slot 0
+  PartCounter* parts;         // one per thread
+  const std::uint16_t* owner; // per column of K touched by the chunk: the thread adding into it
+  std::int64_t first;         // element of slot 0
   std::int64_t count;
 };
 
@@ -325,7 +335,10 @@ struct Run {
   const Layout& layout;
   ChunkBuffers* slots[2]; // chunk k uses slots[k % 2]
   std::vector<ChunkState> states;
-  Buffer<std::uint16_t> owner; // per column of K: the thread that adds into it
+  std::vector<PartCounter> parts; // chunk k: parts[k threads .. (k+1) threads - 1]
+  // Per column of K, for chunk k in owner[k % 2]: the thread whose part of the chunk holds the
+  // first element that adds into the column (set for the columns the chunk adds into only).
+  Buffer<std::uint16_t> owner[2];
   std::vector<std::unique_ptr<ThreadWork>>& work;
   const bool adds_rhs;
   Barrier barrier;
@@ -339,19 +352,23 @@ struct Run {
   Run(GroupArrays& g_, const GroupPlan& p, const Layout& l, ChunkBuffers& even, ChunkBuffers& odd,
       std::vector<std::unique_ptr<ThreadWork>>& w)
       : g(g_), plan(p), pass(p.passes[0]), layout(l), slots{&even, &odd},
-        states(count_of(chunk_count())), owner(count_of(g.energy ? 0 : g.K.cols)), work(w),
-        adds_rhs(l.log > 0), barrier(l.threads) {
-    for (std::int64_t c = 0; c < static_cast<std::int64_t>(owner.size()); ++c)
-      owner[c] = static_cast<std::uint16_t>((c / column_block) % l.threads);
-  }
+        states(count_of(chunk_count())), parts(count_of(chunk_count() * l.threads)),
+        owner{Buffer<std::uint16_t>(count_of(columns()), mexkit::uninitialized),
+              Buffer<std::uint16_t>(count_of(columns()), mexkit::uninitialized)},
+        work(w), adds_rhs(l.log > 0), barrier(l.threads) {}
+
+  std::int64_t columns() const { return g.energy ? 0 : g.K.cols; }
 
   std::int64_t chunk_count() const { return (g.element_count + layout.chunk - 1) / layout.chunk; }
   Chunk chunk(std::int64_t k) {
     const std::int64_t first = k * layout.chunk;
-    return {*slots[k % 2], states[static_cast<std::size_t>(k)], g.first_element + first,
+    return {*slots[k % 2],
+            states[static_cast<std::size_t>(k)],
+            parts.data() + k * layout.threads,
+            owner[k % 2].data(),
+            g.first_element + first,
             std::min(layout.chunk, g.element_count - first)};
   }
-  bool owns(int thread, std::int32_t column) const { return owner[column] == thread; }
   double* slot_values(const Chunk& c, std::int64_t s) const {
     return c.slots.values.data() + s * layout.pairs;
   }
@@ -428,22 +445,49 @@ bool form_slot(Run& r, ThreadWork& t, const Chunk& c, std::int64_t s) {
   return log.overflowed() || (!r.g.energy && c.slots.missing[s]);
 }
 
-// Forms slots of the chunk until none is left, taking consecutive slots at a time: many at
-// first (neighbours share nodes, whose columns of K and coordinates are then in the thread's
-// cache), fewer towards the end, so that the threads finish together.
-void form_chunk(Run& r, ThreadWork& t, const Chunk& c) {
-  std::atomic<std::int64_t>& next = c.state.next;
-  const std::int64_t share = 2 * static_cast<std::int64_t>(r.layout.threads);
-  std::int64_t s0 = next.load(std::memory_order_relaxed);
+// Forms slots of one thread's part of the chunk until none is left, taking consecutive slots at
+// a time: many at first (neighbours share nodes, whose columns of K and coordinates are then in
+// the thread's cache), fewer towards the end, so that the threads finish together.
+void form_part(Run& r, ThreadWork& t, const Chunk& c, int part) {
+  std::atomic<std::int64_t>& next = c.parts[part].next;
+  const std::int64_t begin = part * r.layout.part;
+  const std::int64_t end = std::min(begin + r.layout.part, c.count);
+  std::int64_t s0 = begin + next.load(std::memory_order_relaxed);
   for (;;) {
-    if (s0 >= c.count) return;
-    const std::int64_t grab = std::clamp<std::int64_t>((c.count - s0) / share, 1, r.layout.grab);
-    if (!next.compare_exchange_weak(s0, s0 + grab, std::memory_order_relaxed)) continue;
+    if (s0 >= end) return;
+    const std::int64_t grab = std::clamp<std::int64_t>((end - s0) / 2, 1, r.layout.grab);
+    std::int64_t taken = s0 - begin;
+    if (!next.compare_exchange_weak(taken, taken + grab, std::memory_order_relaxed)) {
+      s0 = begin + taken;
+      continue;
+    }
     bool trouble = false;
-    for (std::int64_t s = s0; s < std::min(s0 + grab, c.count); ++s)
+    for (std::int64_t s = s0; s < std::min(s0 + grab, end); ++s)
       trouble = form_slot(r, t, c, s) || trouble;
     if (trouble) c.state.trouble.store(true, std::memory_order_relaxed);
-    s0 = next.load(std::memory_order_relaxed);
+    s0 = begin + next.load(std::memory_order_relaxed);
+  }
+}
+
+// Each thread forms its own part of the chunk first, then helps with the others' parts. The
+// columns a thread adds into are mostly those of its own part's elements, whose slots it then
+// reads back from its own cache rather than from another core's.
+void form_chunk(Run& r, ThreadWork& t, int thread, const Chunk& c) {
+  for (int k = 0; k < r.layout.threads; ++k) form_part(r, t, c, (thread + k) % r.layout.threads);
+}
+
+// The owners of chunk k's columns: the thread whose part holds the first element adding into a
+// column (the slots are visited from the last, so that the first one's part is written last).
+// Runs on the host's thread, into the map that no thread reads before chunk k is added.
+void assign_owners(Run& r, std::int64_t k) {
+  if (r.g.energy) return;
+  const Chunk c = r.chunk(k);
+  std::uint16_t* owner = r.owner[k % 2].data();
+  for (std::int64_t s = c.count - 1; s >= 0; --s) {
+    const std::uint16_t part = static_cast<std::uint16_t>(s / r.layout.part);
+    const std::int32_t* dof = r.g.dof_table.column(c.first + s);
+    for (std::int32_t i = 0; i < r.g.n; ++i)
+      if (dof[i] >= 0) owner[dof[i]] = part;
   }
 }
 
@@ -457,7 +501,7 @@ void add_values(Run& r, int thread, const Chunk& c) {
     const double* values = r.slot_values(c, s);
     const std::int32_t* offset = r.slot_offsets(c, s);
     for (std::int32_t i = 0; i < n; ++i) {
-      if (dof[i] < 0 || !r.owns(thread, dof[i])) continue;
+      if (dof[i] < 0 || c.owner[dof[i]] != thread) continue;
       const std::int64_t column = static_cast<std::int64_t>(i) * n;
       const std::int64_t rows = std::min<std::int64_t>(n, end - column);
       double* k = g.K.pr + g.K.jc[dof[i]];
@@ -554,7 +598,8 @@ void walk_chunk(Run& r, const Chunk& c, bool trouble) {
 void run_thread(Run& r, int thread) {
   ThreadWork& t = *r.work[static_cast<std::size_t>(thread)];
   const std::int64_t chunks = r.chunk_count();
-  form_chunk(r, t, r.chunk(0));
+  if (thread == 0) assign_owners(r, 0);
+  form_chunk(r, t, thread, r.chunk(0));
   r.barrier.wait();
   for (std::int64_t k = 0; k < chunks; ++k) {
     const Chunk c = r.chunk(k);
@@ -565,9 +610,10 @@ void run_thread(Run& r, int thread) {
     } else if (thread == 0) {
       walk_chunk(r, c, false);
     }
+    if (thread == 0 && !r.stop && k + 1 < chunks) assign_owners(r, k + 1);
     if (!r.g.energy) add_values(r, thread, c);
     if (r.stop) return;
-    if (k + 1 < chunks) form_chunk(r, t, r.chunk(k + 1));
+    if (k + 1 < chunks) form_chunk(r, t, thread, r.chunk(k + 1));
     r.barrier.wait();
   }
 }
