@@ -618,12 +618,19 @@ void mxSetN(mxArray* a, mwSize n) {
   a->dims[1] = n;
 }
 
+// mxMalloc leaves its memory uncleared, as the real hosts do: it comes filled with a byte that
+// makes stale doubles, counts and indices stand out, so that a module reading memory it never
+// wrote fails its tests here too. mxCalloc clears.
+constexpr unsigned char unwritten_byte = 0xA5;
+
 void* mxMalloc(std::size_t bytes) {
-  return take_block(bytes, host().in_call ? Owner::Call : Owner::Persistent);
+  void* p = take_block(bytes, host().in_call ? Owner::Call : Owner::Persistent);
+  std::memset(p, unwritten_byte, bytes);
+  return p;
 }
 void* mxCalloc(std::size_t count, std::size_t size) {
   if (size != 0 && count > static_cast<std::size_t>(-1) / size) throw std::bad_alloc();
-  return mxMalloc(count * size);
+  return take_block(count * size, host().in_call ? Owner::Call : Owner::Persistent);
 }
 void* mxRealloc(void* block, std::size_t bytes) {
   if (!block) return mxMalloc(bytes);
@@ -632,6 +639,8 @@ void* mxRealloc(void* block, std::size_t bytes) {
   Block old = it->second;
   void* p = take_block(bytes, old.owner);
   std::memcpy(p, block, std::min(bytes, old.bytes));
+  if (bytes > old.bytes)
+    std::memset(static_cast<char*>(p) + old.bytes, unwritten_byte, bytes - old.bytes);
   host().blocks.erase(block);
   std::free(block);
   return p;
