@@ -306,9 +306,8 @@ struct ChunkBuffers {
   }
 };
 
-// Per chunk, on a cache line of its own: the next slot to form, and whether an element of the
-// chunk has a missing entry with a value, failed, or logged more right-hand-side additions than
-// its log holds.
+// Per chunk, on a cache line of its own: whether an element of the chunk has a missing entry
+// with a value, failed, or logged more right-hand-side additions than its log holds.
 struct alignas(64) ChunkState {
   std::atomic<bool> trouble{false};
 };
