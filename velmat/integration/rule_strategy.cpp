@@ -51,6 +51,7 @@ void integrate_terms(const IntMatrix& rule, const double* props, const double* w
     const std::int64_t index = std::llabs(static_cast<long long>(signed_index));
     const std::int64_t step = rule(t, rule_step), points = rule(t, rule_points);
     const std::int64_t first = rule(t, rule_first_point);
+    if (points == 0) continue; // its offsets were not checked: the block is not to be touched
     double* block = K + rule(t, rule_row) + rule(t, rule_column) * ld;
     const double* test = NDN + rule(t, rule_test) * Nnode;
     const double* trial = NDN + rule(t, rule_trial) * Nnode;

@@ -239,6 +239,29 @@ void expect_message(const mexhost::CallResult& r, const char* message, const cha
     EXPECT_EQ(r.error, message) << what;
 }
 
+// A rule row of no points adds nothing, and its offsets and NDN columns, which nothing checks,
+// are never followed: the element matrix is the one of the rule without that row, bit for bit.
+TEST(MatrixIntegration, ARuleRowWithoutPointsIsNeverFollowed) {
+  Group g(1);
+  const auto plain = g.run_single(1);
+  ASSERT_FALSE(plain.failed) << plain.error;
+  std::vector<std::int32_t> rule = elasticity_rule(8, 8);
+  const std::size_t rows = rule.size() / 8;
+  const std::int32_t wild[8] = {1 << 20, -(1 << 20), 1 << 24, -7, 0, 0, 0, 0};
+  std::vector<std::int32_t> longer((rows + 1) * 8);
+  for (std::size_t c = 0; c < 8; ++c) {
+    std::copy_n(rule.begin() + c * rows, rows, longer.begin() + c * (rows + 1));
+    longer[c * (rows + 1) + rows] = wild[c];
+  }
+  std::vector<ArrayPtr> rules;
+  rules.push_back(rule_cell(longer));
+  rules.push_back(rule_cell(mass_rule(8, 8)));
+  set_field(g, "MatrixIntegrationRule", mexhost::make_cell(1, 2, std::move(rules)));
+  const auto r = g.run_single(1);
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(values(r.out(0)), values(plain.out(0)));
+}
+
 TEST(MatrixIntegration, RefusedCallsLeaveEveryInPlaceArgumentUntouched) {
   std::vector<Refusal> cases = {
       {"NodePos not int32", [](Group& g) { g.node_pos = mexhost::make_double(8, 2); },
