@@ -2,14 +2,15 @@
 // into the chunk's slots (any thread any element: a slot depends on its element alone), with
 // each value's place in K; the host's thread then walks the chunk in element order (point
 // entries, right-hand sides, energies, missing entries, and where a failure stops the call);
-// last, each thread adds the values of the columns of K it owns, element by element, up to
-// that stop. A chunk is cut into one part per thread, which that thread forms first; a column's
-// owner for the chunk is the thread whose part holds the first element adding into it, so that
-// most values are added by the thread that formed them. Every entry of K thus receives its
-// additions in the order of one thread, and a failure leaves what one thread would have left.
-// Chunks alternate between two sets of slots: a thread that has added its columns of one chunk
-// goes on forming the next, so that one barrier per chunk suffices and the forming, shared out
-// as it goes, evens out the adding.
+// last, the values are added column by column of K, element by element, up to that stop. A
+// chunk is cut into one part per thread, which that thread forms first; the columns of K that
+// the chunk adds into are shared out among the parts, each to the part holding the first element
+// adding into it, and one thread adds all the columns of a part: its own thread, or one that
+// finds the part not yet taken. Most values are thus added by the thread that formed them;
+// every entry of K receives its additions in the order of one thread, and a failure leaves what
+// one thread would have left. Chunks alternate between two sets of slots: a thread that has
+// added its columns of one chunk goes on forming the next, so that one barrier per chunk
+// suffices and the forming, shared out as it goes, evens out the adding.
 #include "velmat/integration/parallel_assembly.h"
 
 #include "common/host_buffer.h"
@@ -312,9 +313,11 @@ struct alignas(64) ChunkState {
   std::atomic<bool> trouble{false};
 };
 
-// The next slot to form of one thread's part of a chunk, on a cache line of its own.
+// One part of a chunk, on a cache line of its own: the next of its slots to form, and whether
+// a thread has taken the adding of the columns the part owns.
 struct alignas(64) PartCounter {
   std::atomic<std::int64_t> next{0};
+  std::atomic<bool> taken{false};
 };
 
 // One chunk of the group: its elements, its slots and its state.
@@ -322,7 +325,7 @@ struct Chunk {
   ChunkBuffers& slots;
   ChunkState& state;
   PartCounter* parts;         // one per thread
-  const std::uint16_t* owner; // per column of K touched by the chunk: the thread adding into it
+  const std::uint16_t* owner; // per column of K touched by the chunk: the part adding into it
   std::int64_t first;         // element of slot 0
   std::int64_t count;
 };
@@ -335,8 +338,8 @@ struct Run {
   ChunkBuffers* slots[2]; // chunk k uses slots[k % 2]
   std::vector<ChunkState> states;
   std::vector<PartCounter> parts; // chunk k: parts[k threads .. (k+1) threads - 1]
-  // Per column of K, for chunk k in owner[k % 2]: the thread whose part of the chunk holds the
-  // first element that adds into the column (set for the columns the chunk adds into only).
+  // Per column of K, for chunk k in owner[k % 2]: the part of the chunk that holds the first
+  // element adding into the column (set for the columns the chunk adds into only).
   Buffer<std::uint16_t> owner[2];
   std::vector<std::unique_ptr<ThreadWork>>& work;
   const bool adds_rhs;
@@ -475,7 +478,7 @@ void form_chunk(Run& r, ThreadWork& t, int thread, const Chunk& c) {
   for (int k = 0; k < r.layout.threads; ++k) form_part(r, t, c, (thread + k) % r.layout.threads);
 }
 
-// The owners of chunk k's columns: the thread whose part holds the first element adding into a
+// The owners of chunk k's columns: the part that holds the first element adding into a
 // column (the slots are visited from the last, so that the first one's part is written last).
 // Runs on the host's thread, into the map that no thread reads before chunk k is added.
 void assign_owners(Run& r, std::int64_t k) {
@@ -490,23 +493,34 @@ void assign_owners(Run& r, std::int64_t k) {
   }
 }
 
-void add_values(Run& r, int thread, const Chunk& c) {
+// Adds the values of the columns that part `part` owns, element by element up to the stop. No
+// element before the part adds into them: they are first added into by one of its elements.
+void add_part(Run& r, int part, const Chunk& c) {
   const GroupArrays& g = r.g;
   const std::int32_t n = g.n;
   const std::int64_t slots = r.stop ? r.stop_slot + 1 : c.count;
-  for (std::int64_t s = 0; s < slots; ++s) {
+  for (std::int64_t s = part * r.layout.part; s < slots; ++s) {
     const std::int64_t end = r.stop && s == r.stop_slot ? r.stop_entry : r.layout.pairs;
     const std::int32_t* dof = g.dof_table.column(c.first + s);
     const double* values = r.slot_values(c, s);
     const std::int32_t* offset = r.slot_offsets(c, s);
     for (std::int32_t i = 0; i < n; ++i) {
-      if (dof[i] < 0 || c.owner[dof[i]] != thread) continue;
+      if (dof[i] < 0 || c.owner[dof[i]] != part) continue;
       const std::int64_t column = static_cast<std::int64_t>(i) * n;
       const std::int64_t rows = std::min<std::int64_t>(n, end - column);
       double* k = g.K.pr + g.K.jc[dof[i]];
       for (std::int64_t j = 0; j < rows; ++j)
         if (offset[column + j] >= 0) k[offset[column + j]] += values[column + j];
     }
+  }
+}
+
+// Each thread adds the columns of its own part, then those of any part no thread has taken yet
+// (that of a thread still walking the chunk, or one the system has not run for a while).
+void add_values(Run& r, int thread, const Chunk& c) {
+  for (int k = 0; k < r.layout.threads; ++k) {
+    const int part = (thread + k) % r.layout.threads;
+    if (!c.parts[part].taken.exchange(true, std::memory_order_relaxed)) add_part(r, part, c);
   }
 }
 
