@@ -17,6 +17,9 @@ n1 = side + 1; N = n1^3; D = 3 * N; E = side^3; nd = 24;
 [p, map, point, integ, dofs, NodePos] = brick_engine_inputs (nodes, edof);
 u = zeros (D, 1);
 loadavg = @() strtrim (fileread ('/proc/loadavg'));
+% The machine's CPU time counters (user nice system idle iowait irq softirq steal): on a virtual
+% machine, steal is the time its processors were ready to run but the host ran something else.
+cpu_ticks = @() sscanf (regexp (fileread ('/proc/stat'), '^cpu\s+([^\n]*)', 'tokens', 'once'){1}, '%f')';
 status = @() fileread ('/proc/self/status');
 kb = @(s, key) sscanf (regexp (s, [key ':\s*(\d+)'], 'tokens', 'once'){1}, '%d');
 
@@ -33,6 +36,7 @@ counts = unique ([1 2 4 8 cores], 'stable');
 printf ('hexa8 mesh %d^3: %d elements, %d DOFs, %d stored entries; %d cores usable\n', ...
         side, E, D, nnz (DG), cores);
 printf ('load average before: %s\n', loadavg ());
+ticks_before = cpu_ticks ();
 % Rounds over every thread count and sparse() in turn, so that a busy spell of the machine
 % falls on all of them alike; each figure is the best of its rounds.
 times = inf (size (counts));
@@ -71,5 +75,11 @@ for t = 1:numel (counts)
           t_sparse / times(t), note);
 end
 printf ('load average after: %s\n', loadavg ());
+ticks = cpu_ticks () - ticks_before;
+if numel (ticks) >= 8
+  % A host busy with other guests slows the runs with many threads most.
+  printf ('time stolen from this machine by its host: %.1f %% of its busy time\n', ...
+          100 * ticks(8) / max (1, sum (ticks([1:3 6:8]))));
+end
 printf ('peak memory of the %d-thread call beyond what was resident: %d kB (pattern %.1f MB)\n', ...
         counts(end), peak_kb, (nnz (K1) * 16 + (D + 1) * 8) / 2^20);
