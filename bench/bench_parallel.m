@@ -3,7 +3,8 @@
 % structured hexa8 mesh of side^3 slightly distorted bricks assembled by one
 % velmat('matrixintegration') call with 1, 2, 4, 8 threads and every core, beside Octave's
 % sparse(I,J,V) alone on the precomputed triplets of the same mesh. Each figure is the best of
-% `repeats` rounds (the machine may be shared); the load average is printed with the figures.
+% `repeats` rounds (the machine may be shared); the load average and the time the host stole
+% from the machine are printed with the figures.
 if exist ('mexdir', 'var'), addpath (mexdir); end
 addpath (fullfile (fileparts (mfilename ('fullpath')), '..', 'tests', 'octave'));
 if ! exist ('side', 'var'), side = 40; end
