@@ -20,7 +20,8 @@ u = zeros (D, 1);
 loadavg = @() strtrim (fileread ('/proc/loadavg'));
 % The machine's CPU time counters (user nice system idle iowait irq softirq steal): on a virtual
 % machine, steal is the time its processors were ready to run but the host ran something else.
-cpu_ticks = @() sscanf (regexp (fileread ('/proc/stat'), '^cpu\s+([^\n]*)', 'tokens', 'once'){1}, '%f')';
+cpu_ticks = @() sscanf (regexp (fileread ('/proc/stat'), '^cpu\s+([^\n]*)', 'tokens', ...
+                                'once'){1}, '%f')';
 status = @() fileread ('/proc/self/status');
 kb = @(s, key) sscanf (regexp (s, [key ':\s*(\d+)'], 'tokens', 'once'){1}, '%d');
 

@@ -11,7 +11,7 @@
 //   name     index       one of the module's command or element names (velmat's come from its
 //                        element and command tables; the seeds spell names as text, which
 //                        a new table row leaves unchanged)
-//   text     len chars   free text, len % 48 characters
+//   text     len chars   free text, len % max_text characters
 //   dense    cls m n mode values
 //                        numeric array of class classes[cls % class_count], m-by-n (at most
 //                        max_elements elements); mode % 3: 0 one palette byte per element,

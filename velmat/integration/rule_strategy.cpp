@@ -66,9 +66,9 @@ void integrate_terms(const IntMatrix& rule, const double* props, const double* w
       add_points(block, ld);
       continue;
     }
-    // A block of known size is worked on in a copy that the compiler keeps in registers over
-    // the term's points: the same additions in the same order, without a load and a store of
-    // the block per point.
+    // A block of known size is worked on in a local copy over the term's points: the same
+    // additions in the same order, on memory the compiler knows nothing else writes, instead of
+    // reloading and storing the block in K at every point.
     double local[Nodes > 0 ? Nodes * Nodes : 1];
     copy_block<Nodes>(block, ld, local, Nodes);
     add_points(local, Nodes);
